@@ -1,0 +1,62 @@
+#include "core/save/SaveJson.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace game::savejson {
+
+void AppendString(std::string& out, std::string_view text) {
+  out += '"';
+  for (char c : text) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
+          out += buf;
+        } else {
+          out += c;
+        }
+    }
+  }
+  out += '"';
+}
+
+void AppendFloat(std::string& out, double value, bool single) {
+  // JSON has no form for these; they never come from play.
+  if (!std::isfinite(value)) value = std::isnan(value) ? 0.0 : std::copysign(std::numeric_limits<float>::max(), value);
+  if (value == 0 && std::signbit(value)) {
+    out += "-0.0";  // "-0" would read back as the integer 0
+    return;
+  }
+  char buf[32];
+  auto r = single ? std::to_chars(buf, buf + sizeof buf, static_cast<float>(value))
+                  : std::to_chars(buf, buf + sizeof buf, value);
+  out.append(buf, r.ptr);
+}
+
+void Reader::Fail(const std::string& where, const char* expected, const nlohmann::json& got) {
+  std::string shown = got.dump();
+  if (shown.size() > 40) shown = shown.substr(0, 40) + "...";
+  throw SaveJsonError(where + ": expected " + expected + ", got " + shown);
+}
+
+nlohmann::json ParseObject(std::string_view text) {
+  nlohmann::json j;
+  try {
+    j = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::exception& e) {
+    throw SaveJsonError(std::string("not JSON: ") + e.what());
+  }
+  if (!j.is_object()) throw SaveJsonError("not a JSON object");
+  return j;
+}
+
+}  // namespace game::savejson
