@@ -30,6 +30,7 @@ class Store {
 
   void Open(const fs::path& directory) {
     Close(true);
+    followSaveDirectory_ = false;
     std::error_code ec;
     fs::create_directories(directory, ec);
     path_ = directory / Preferences::kFileName;
@@ -62,10 +63,15 @@ class Store {
     path_.clear();
   }
 
+  // Opened without an explicit directory, the store follows the save
+  // directory, also when it changes later.
   void EnsureOpen() {
-    if (open_) return;
+    if (open_ && !followSaveDirectory_) return;
     const std::string& dir = Application::SaveDirectory();
+    if (open_ && dir == followedDirectory_) return;
     Open(dir.empty() ? fs::path(".") : fs::path(dir));
+    followSaveDirectory_ = true;
+    followedDirectory_ = dir;
   }
 
   void Set(const std::string& key, const std::string& value) {
@@ -214,6 +220,8 @@ class Store {
   }
 
   bool open_ = false;
+  bool followSaveDirectory_ = false;
+  std::string followedDirectory_;
   fs::path path_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;

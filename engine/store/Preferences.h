@@ -26,8 +26,9 @@ class Preferences {
   // the changes then stay pending for the next Save.
   static bool Save();
 
-  // The store opens itself in Application::SaveDirectory() on first use;
-  // Open picks another directory (closing the current store first).
+  // The store opens itself in Application::SaveDirectory() on first use and
+  // moves with it when it changes; Open pins another directory instead
+  // (closing the current store first).
   static void Open(const std::string& directory);
   // Saves what is pending and closes; the next use opens again.
   static void Close();

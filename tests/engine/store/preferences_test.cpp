@@ -9,6 +9,7 @@
 #include <random>
 #include <thread>
 
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Log.h"
 
 namespace engine {
@@ -179,6 +180,25 @@ TEST_F(PreferencesTest, UnwritableDirectoryKeepsValuesInMemory) {
   EXPECT_EQ(Preferences::GetString("k"), "v");
   EXPECT_FALSE(Preferences::Save());
   EXPECT_GE(log.Count(LogLevel::Error), 1);
+}
+
+TEST_F(PreferencesTest, WithoutOpenTheStoreFollowsTheSaveDirectory) {
+  Preferences::Close();
+  const std::string before = Application::SaveDirectory();
+  const fs::path a = dir_ / "a";
+  const fs::path b = dir_ / "b";
+  Application::SetSaveDirectory(a.string());
+  Preferences::SetString("where", "a");
+  Application::SetSaveDirectory(b.string());
+  EXPECT_FALSE(Preferences::HasKey("where"));  // switching wrote a's change
+  Preferences::SetString("where", "b");
+  Application::SetSaveDirectory(a.string());
+  EXPECT_EQ(Preferences::GetString("where"), "a");
+  EXPECT_EQ(Preferences::Path(), (a / Preferences::kFileName).string());
+  Application::SetSaveDirectory(b.string());
+  EXPECT_EQ(Preferences::GetString("where"), "b");
+  Preferences::Close();
+  Application::SetSaveDirectory(before);
 }
 
 // A writer saving in a tight loop is killed at random moments. Every Save
