@@ -1,0 +1,43 @@
+#pragma once
+// A sprite: a rect of a texture with a pivot and a scale in pixels per world
+// unit. Loaded by name (`Assets::Load<Sprite>("hero_idle")`) from
+// data/sprites/<name>.sprite.txt (a text pixel grid, or a PNG with its pivot
+// and scale; format in SpriteText.cpp), else data/sprites/<name>.png (pivot at
+// the centre, 100 pixels per unit).
+#include <memory>
+#include <string>
+
+#include "engine/data/Assets.h"
+#include "engine/render/Texture.h"
+#include "engine/runtime/Math.h"
+
+namespace engine {
+
+class Sprite : public Asset {
+ public:
+  std::shared_ptr<Texture> texture;
+  IntRect rect;                  // texture pixels, origin top-left
+  Vector2 pivot{0.5f, 0.5f};     // fraction of the rect, origin bottom-left: (0.5, 0) is the bottom centre
+  float pixelsPerUnit = 100;
+
+  static std::unique_ptr<Sprite> Create(std::shared_ptr<Texture> texture, IntRect rect, Vector2 pivot = {0.5f, 0.5f},
+                                        float pixelsPerUnit = 100);
+  // A sprite over a whole image.
+  static std::unique_ptr<Sprite> FromImage(Image image, Vector2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100);
+
+  // Size in world units.
+  Vector2 size() const { return {rect.w / pixelsPerUnit, rect.h / pixelsPerUnit}; }
+  // The sprite's world-space rectangle relative to its pivot, at scale 1:
+  // min corner (left, bottom) and max corner (right, top).
+  Vector2 boundsMin() const { return {-pivot.x * size().x, -pivot.y * size().y}; }
+  Vector2 boundsMax() const { return {(1 - pivot.x) * size().x, (1 - pivot.y) * size().y}; }
+};
+
+// The file a sprite name is read from (data/sprites/...), for messages and checks.
+std::string SpritePath(const std::string& name);
+
+// Parses a .sprite.txt text; errors name `file` and the line.
+std::unique_ptr<Sprite> ParseSpriteText(const std::string& text, const std::string& file, std::string& error);
+std::unique_ptr<Sprite> LoadSpriteFile(const std::string& name, std::string& error);
+
+}  // namespace engine
