@@ -1,0 +1,86 @@
+#pragma once
+// A filled 2D shape outlined by a spline, like a body of water: points in
+// the object's local space, each with left and right tangents. A segment
+// between two points is a cubic curve through the first point's right
+// tangent and the second's left tangent; a Linear point has straight
+// segments. Points can be moved, inserted and removed at run time; the shape
+// is rebuilt on the next draw.
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+
+enum class ShapeTangentMode { Linear = 0, Continuous = 1, Broken = 2 };
+
+struct SplinePoint {
+  Vector3 position;
+  Vector3 leftTangent;
+  Vector3 rightTangent;
+  ShapeTangentMode mode = ShapeTangentMode::Linear;
+  bool corner = true;
+  void Fields(FieldSet& f);
+};
+
+class Spline {
+ public:
+  bool isOpenEnded = false;
+
+  int GetPointCount() const { return static_cast<int>(points_.size()); }
+  Vector3 GetPosition(int index) const;
+  void SetPosition(int index, Vector3 position);
+  void InsertPointAt(int index, Vector3 position);
+  void RemovePointAt(int index);
+  void Clear();
+  Vector3 GetLeftTangent(int index) const;
+  void SetLeftTangent(int index, Vector3 tangent);
+  Vector3 GetRightTangent(int index) const;
+  void SetRightTangent(int index, Vector3 tangent);
+  ShapeTangentMode GetTangentMode(int index) const;
+  void SetTangentMode(int index, ShapeTangentMode mode);
+  bool GetCorner(int index) const;
+  void SetCorner(int index, bool corner);
+
+  // Points along the curve in local space, `detail` per curved segment.
+  std::vector<Vector2> Sample(int detail) const;
+  const std::vector<SplinePoint>& points() const { return points_; }
+  uint64_t version() const { return version_; }
+  void Fields(FieldSet& f);
+
+ private:
+  bool Check(int index, const char* what) const;
+  std::vector<SplinePoint> points_;
+  uint64_t version_ = 1;
+};
+
+class SpriteShapeController : public Renderer {
+ public:
+  Spline spline;
+  Color fillColor = Color::white();
+  Ref<Sprite> fillTexture;  // tiled in world units at its pixels per unit; plain colour when none
+  Color outlineColor = Color::black();
+  float outlineWidth = 0;  // world units; 0 draws no outline
+  int splineDetail = 8;
+
+  void Fields(FieldSet& f) override;
+  void Draw(RenderContext& context) override;
+
+  // The outline in local space and the fill's triangles (index triples into
+  // it), rebuilt when the spline changed.
+  const std::vector<Vector2>& outline();
+  const std::vector<int>& fillTriangles();
+
+ private:
+  void Rebuild();
+  uint64_t builtVersion_ = 0;
+  int builtDetail_ = 0;
+  std::vector<Vector2> outline_;
+  std::vector<int> triangles_;
+};
+
+// Ear-clipping triangulation of a simple polygon (either winding).
+std::vector<int> TriangulatePolygon(const std::vector<Vector2>& polygon);
+
+}  // namespace engine
