@@ -1,0 +1,142 @@
+// The game's runner: opens the window by default; its flags make every run
+// scriptable for tests, benchmarks and reviewers.
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "core/RegisterCoreTypes.h"
+#include "engine/EngineModules.h"
+#include "engine/data/Assets.h"
+#include "engine/data/DataCheck.h"
+#include "engine/data/StateDump.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Random.h"
+#include "engine/scene/SceneManager.h"
+
+using namespace engine;
+
+namespace {
+
+// Flags whose layer is not in this build are refused plainly.
+bool Refuse(const char* flag, const char* module) {
+  std::fprintf(stderr, "game: %s needs the %s layer, which this build does not have yet\n", flag, module);
+  return false;
+}
+
+bool CheckFlagsServed(const RunOptions& o) {
+  bool ok = true;
+  if (o.video == VideoMode::Offscreen && !EngineHasModule("render")) ok = Refuse("--offscreen", "drawing");
+  if (!o.screenshot.empty() && !EngineHasModule("render")) ok = Refuse("--screenshot", "drawing");
+  if (o.video == VideoMode::Window && !EngineHasModule("render")) ok = Refuse("a window (no --headless)", "drawing");
+  if (!o.inputFile.empty() && !EngineHasModule("input")) ok = Refuse("--input", "input");
+  if (!o.recordFile.empty() && !EngineHasModule("input")) ok = Refuse("--record", "input");
+  if (!o.cloudDir.empty() && !EngineHasModule("cloud")) ok = Refuse("--cloud-dir", "cloud");
+  if (!o.deepLink.empty() && !EngineHasModule("net")) ok = Refuse("--deep-link", "network");
+  return ok;
+}
+
+int Run(RunOptions& o, bool checkData) {
+  Application::SetContentDirectory(o.contentDir.empty() ? std::string(GAME_DATA_DIR) : o.contentDir);
+  if (!o.saveDir.empty()) Application::SetSaveDirectory(o.saveDir);
+  if (!o.deviceId.empty()) Application::SetDeviceUniqueIdentifier(o.deviceId);
+  if (o.offline) Application::SetInternetReachability(NetworkReachability::NotReachable);
+  if (!o.utc.empty()) {
+    auto t = Application::ParseUtc(o.utc);
+    if (!t) {
+      std::fprintf(stderr, "game: --utc wants an ISO 8601 UTC time such as 2025-01-31T12:00:00Z, not '%s'\n",
+                   o.utc.c_str());
+      return 2;
+    }
+    Application::FixUtc(*t);
+  }
+  Random::InitState(o.seeded ? o.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+
+  RegisterEngineTypes();
+  game::RegisterCoreTypes();
+
+  if (checkData) {
+    LoadErrors errors;
+    int n = CheckAllData(errors);
+    for (auto& e : errors.list) std::fprintf(stderr, "%s\n", e.c_str());
+    std::fprintf(stderr, "check-data: %d error%s in %s\n", n, n == 1 ? "" : "s",
+                 Application::ContentDirectory().c_str());
+    return n == 0 ? 0 : 1;
+  }
+  if (!CheckFlagsServed(o)) return 2;
+
+  InstallEngineSystems(o);
+  std::string start = o.scene.empty() ? "Loader" : o.scene;
+  if (!SceneManager::LoadSceneNow(start)) {
+    Log::Error("could not start: the scene '{}' did not load", start);
+    Engine::Get().Reset();
+    return 1;
+  }
+
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  for (int64_t frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
+    float dt;
+    if (o.fixedClock) {
+      dt = 1.0f / 60.0f;
+    } else {
+      // Pace to the target frame rate; the window backend may also wait for vsync.
+      int fps = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : 60;
+      auto next = last + std::chrono::microseconds(1000000 / fps);
+      std::this_thread::sleep_until(next);
+      auto now = Clock::now();
+      dt = std::min(std::chrono::duration<float>(now - last).count(), 0.25f);
+      last = now;
+    }
+    Engine::Get().Frame(dt);
+    if (Application::IsQuitRequested()) break;
+  }
+  Engine::Get().SendApplicationQuit();
+  int status = 0;
+  if (!o.dumpState.empty() && !WriteStateDump(o.dumpState)) status = 1;
+  Engine::Get().Reset();
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"The game. Opens a window unless told otherwise."};
+  RunOptions o;
+  bool headless = false, offscreen = false, checkData = false;
+  app.add_flag("--headless", headless, "No window, no sound: null video and audio");
+  app.add_flag("--offscreen", offscreen, "Draw into memory instead of a window");
+  app.add_option("--screenshot", o.screenshot, "Write the last frame as PNG");
+  app.add_option("--scene", o.scene, "Start in this scene instead of the loader");
+  app.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+  app.add_flag("--fixed-clock", o.fixedClock, "Advance exactly 1/60 s per frame");
+  app.add_option("--seed", o.seed, "Seed the random source")->each([&](const std::string&) { o.seeded = true; });
+  app.add_option("--input", o.inputFile, "Replay timed input events from FILE");
+  app.add_option("--record", o.recordFile, "Write this run's input events to FILE");
+  app.add_option("--dump-state", o.dumpState, "On exit, write every live object as JSON to FILE");
+  app.add_option("--content", o.contentDir, "Read the authored data from DIR instead of data/");
+  app.add_option("--save-dir", o.saveDir, "Keep the device store in DIR");
+  app.add_option("--cloud-dir", o.cloudDir, "Keep the embedded cloud files in DIR");
+  app.add_option("--device-id", o.deviceId, "Use ID as this device's identifier");
+  app.add_flag("--offline", o.offline, "Start with the network unreachable");
+  app.add_option("--utc", o.utc, "Fix the UTC clock (ISO 8601)");
+  app.add_option("--deep-link", o.deepLink, "Deliver a deep link at start");
+  app.add_flag("--check-data", checkData, "Validate all authored data and exit");
+  app.add_option("--width", o.width, "Window or picture width in pixels")->check(CLI::PositiveNumber);
+  app.add_option("--height", o.height, "Window or picture height in pixels")->check(CLI::PositiveNumber);
+  CLI11_PARSE(app, argc, argv);
+  if (headless && offscreen) {
+    std::fprintf(stderr, "game: --headless and --offscreen exclude each other\n");
+    return 2;
+  }
+  o.video = headless ? VideoMode::Headless : offscreen ? VideoMode::Offscreen : VideoMode::Window;
+  try {
+    return Run(o, checkData);
+  } catch (const std::exception& e) {
+    Log::Error("uncaught failure: {}", e.what());
+    return 3;
+  }
+}

@@ -1,0 +1,73 @@
+#include "engine/data/StateDump.h"
+
+#include <fstream>
+
+#include "engine/runtime/Log.h"
+#include "engine/scene/SceneManager.h"
+
+namespace engine {
+namespace {
+
+std::string PathOf(const GameObject* go) {
+  std::string p = go->name;
+  for (const Transform* t = go->transform()->parent(); t; t = t->parent()) p = t->gameObject()->name + "/" + p;
+  return p;
+}
+
+// References are written as the path of the object they name.
+class PathCodec : public RefCodec {
+ public:
+  GameObject* ReadObject(const Json&, std::string& error) override {
+    error = "a state dump is not read back";
+    return nullptr;
+  }
+  OrderedJson WriteObject(const GameObject* o) override { return PathOf(o); }
+};
+
+}  // namespace
+
+OrderedJson DumpState() {
+  PathCodec codec;
+  OrderedJson scenes = OrderedJson::array();
+  for (Scene* s : SceneManager::LoadedScenes()) {
+    OrderedJson objects = OrderedJson::array();
+    for (auto& go : s->objects()) {
+      if (!go->IsAlive()) continue;
+      OrderedJson o;
+      o["path"] = PathOf(go.get());
+      o["tag"] = go->tag;
+      o["layer"] = go->layer;
+      o["activeSelf"] = go->activeSelf();
+      o["activeInHierarchy"] = go->activeInHierarchy();
+      Vector3 p = go->transform()->position();
+      o["position"] = {{"x", p.x}, {"y", p.y}, {"z", p.z}};
+      OrderedJson comps = OrderedJson::array();
+      for (auto& c : go->components()) {
+        OrderedJson cj;
+        cj["type"] = c->TypeName();
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) cj["enabled"] = b->enabled();
+        OrderedJson fields = OrderedJson::object();
+        FieldSet f(fields, &codec);
+        c->Fields(f);
+        cj["fields"] = std::move(fields);
+        comps.push_back(std::move(cj));
+      }
+      o["components"] = std::move(comps);
+      objects.push_back(std::move(o));
+    }
+    scenes.push_back({{"scene", s->name()}, {"objects", std::move(objects)}});
+  }
+  return scenes;
+}
+
+bool WriteStateDump(const std::string& path) {
+  std::ofstream out(path, std::ios::trunc);
+  out << DumpState().dump(1) << "\n";
+  if (!out) {
+    Log::Error("could not write the state dump to {}", path);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

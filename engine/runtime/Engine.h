@@ -1,0 +1,73 @@
+#pragma once
+// The frame loop. Order of a frame:
+//   main-thread queue; input; starts; fixed steps due (each: FixedUpdate,
+//   module step (forces, physics, contacts), fixed-step routines); starts;
+//   Update; routines; animators; tweens; LateUpdate; deferred destruction;
+//   pending scene load; drawing.
+// A frame runs as many fixed steps as its game time holds, at most 5.
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Scene;
+
+// A module of the engine that takes part in the frame (physics, drawing...).
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  virtual void OnInput() {}
+  virtual void OnFixedStep() {}  // after FixedUpdate: forces, the physics step, contacts
+  virtual void OnAnimate() {}
+  virtual void OnTweens() {}
+  virtual void OnDraw() {}
+  virtual void OnSceneLoaded(Scene&) {}
+  virtual void OnSceneUnloading(Scene&) {}
+  virtual void OnShutdown() {}
+};
+
+class Engine {
+ public:
+  static Engine& Get();
+
+  void AddSystem(std::unique_ptr<EngineSystem> system);
+  template <typename T>
+  T* GetSystem() const {
+    for (auto& s : systems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<EngineSystem>>& systems() const { return systems_; }
+
+  // Runs one frame that took `realSeconds` of real time.
+  void Frame(float realSeconds);
+  bool inFrame() const { return inFrame_; }
+
+  // Application lifecycle callbacks to every live behaviour.
+  void SendApplicationPause(bool paused);
+  void SendApplicationQuit();
+
+  void NotifySceneLoaded(Scene& s);
+  void NotifySceneUnloading(Scene& s);
+
+  // Delayed destruction (game time); the first request decides the moment.
+  void ScheduleDestroy(class Object* o, float delay);
+
+  // Back to a clean state: no scenes, no systems, time at zero (tests).
+  void Reset();
+
+ private:
+  void FixedStep();
+  void RunDelayedDestroys();
+  std::vector<std::unique_ptr<EngineSystem>> systems_;
+  struct Delayed {
+    int id;
+    double due;
+  };
+  std::vector<Delayed> delayed_;
+  double accumulator_ = 0;
+  bool inFrame_ = false;
+};
+
+}  // namespace engine

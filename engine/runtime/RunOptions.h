@@ -1,0 +1,33 @@
+#pragma once
+// What the runner was asked to do; modules read the parts that concern them.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+enum class VideoMode { Window, Offscreen, Headless };
+
+struct RunOptions {
+  VideoMode video = VideoMode::Window;
+  int width = 1280;
+  int height = 720;
+  std::string screenshot;  // PNG of the last frame
+  std::string inputFile;   // timed input events to replay
+  std::string recordFile;  // where to write the input events of this run
+  std::string scene;       // start scene; empty for the loader
+  int64_t frames = -1;     // stop after N frames; -1 runs until quit
+  bool fixedClock = false;
+  uint64_t seed = 0;
+  bool seeded = false;
+  std::string dumpState;
+  std::string contentDir;
+  std::string saveDir;
+  std::string cloudDir;
+  std::string deviceId;
+  bool offline = false;
+  std::string utc;
+  std::string deepLink;
+};
+
+}  // namespace engine

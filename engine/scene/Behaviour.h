@@ -1,0 +1,44 @@
+#pragma once
+#include "engine/runtime/Routine.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class Collider2D;
+class Collision2D;
+
+class Behaviour : public Component {
+ public:
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool on);
+  bool isActiveAndEnabled() const;
+  bool IsEnabledSelf() const override { return enabled_; }
+
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  virtual void LateUpdate() {}
+  virtual void OnTriggerEnter2D(Collider2D&) {}
+  virtual void OnTriggerStay2D(Collider2D&) {}
+  virtual void OnTriggerExit2D(Collider2D&) {}
+  virtual void OnCollisionEnter2D(Collision2D&) {}
+  virtual void OnCollisionStay2D(Collision2D&) {}
+  virtual void OnCollisionExit2D(Collision2D&) {}
+  virtual void OnApplicationPause(bool) {}
+  virtual void OnApplicationQuit() {}
+
+  // Timed routines run on this behaviour: they keep running while it is
+  // disabled and end when its object is deactivated or destroyed. Starting
+  // one on an inactive object logs an error and returns an empty handle.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle& handle);
+  void StopAllRoutines();
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  bool enabled_ = true;
+  bool started_ = false;
+};
+
+}  // namespace engine

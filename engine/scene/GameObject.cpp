@@ -1,0 +1,207 @@
+#include "engine/scene/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/data/SceneLoader.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Log.h"
+#include "engine/scene/SceneManager.h"
+
+namespace engine {
+
+GameObject::GameObject(std::string n) : name(std::move(n)), transform_(this) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  RefreshActive();
+}
+
+void GameObject::RefreshActive() {
+  const Transform* parent = transform_.parent();
+  bool should = activeSelf_ && !destroyRequested_ && scene_ && scene_->activationAllowed() &&
+                (!parent || parent->gameObject()->activeInHierarchy_);
+  if (should == activeInHierarchy_) return;
+  activeInHierarchy_ = should;
+  // Components added during a creation step are taken in turn too.
+  for (size_t i = 0; i < components_.size(); ++i) {
+    if (activeInHierarchy_ != should) return;  // a callback flipped us back
+    Component& c = *components_[i];
+    if (should) {
+      ActivateComponent(c);
+    } else {
+      DeactivateComponent(c);
+    }
+  }
+  if (activeInHierarchy_ != should) return;
+  auto children = transform_.children();  // a callback may re-parent
+  for (Transform* child : children) {
+    if (child->parent() == &transform_) child->gameObject()->RefreshActive();
+  }
+}
+
+void GameObject::ActivateComponent(Component& c) {
+  if (c.destroyRequested_) return;
+  if (!c.awoken_) {
+    c.awoken_ = true;
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) scene_->RegisterBehaviour(b);
+    c.Awake();
+    if (!activeInHierarchy_ || c.destroyRequested_) return;
+  }
+  if (c.IsEnabledSelf() && !c.enableCalled_) {
+    c.enableCalled_ = true;
+    c.OnEnable();
+  }
+}
+
+void GameObject::DeactivateComponent(Component& c) {
+  if (c.enableCalled_) {
+    c.enableCalled_ = false;
+    c.OnDisable();
+  }
+  if (auto* b = dynamic_cast<Behaviour*>(&c)) b->StopAllRoutines();
+}
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+  Scene* s = parent ? parent->gameObject()->scene() : SceneManager::GetActiveScene();
+  if (!s) {
+    Log::Error("no scene is loaded to create '{}' in", name);
+    return nullptr;
+  }
+  GameObject* go = s->CreateObject(std::move(name), parent);
+  go->RefreshActive();
+  return go;
+}
+
+Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
+  Component* c = component.get();
+  c->owner_ = this;
+  components_.push_back(std::move(component));
+  if (activeInHierarchy_) ActivateComponent(*c);
+  return c;
+}
+
+bool GameObject::SendMessage(const std::string& method, const MessageArg& arg) {
+  bool received = false;
+  auto& reg = TypeRegistry::Instance();
+  auto life = this->life();
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component& c = *components_[i];
+    if (c.destroyRequested_) continue;
+    for (const MethodEntry& m : reg.MethodsOf(c)) {
+      if (m.name != method) continue;
+      m.call(c, arg);
+      received = true;
+      if (!life->alive) return received;
+    }
+  }
+  return received;
+}
+
+GameObject* GameObject::Find(std::string_view n) {
+  for (Scene* s : SceneManager::LoadedScenes())
+    for (auto& go : s->objects())
+      if (go->activeInHierarchy_ && !go->destroyRequested_ && go->name == n) return go.get();
+  return nullptr;
+}
+
+GameObject* GameObject::FindWithTag(std::string_view t) {
+  for (Scene* s : SceneManager::LoadedScenes())
+    for (auto& go : s->objects())
+      if (go->activeInHierarchy_ && !go->destroyRequested_ && go->tag == t) return go.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view t) {
+  std::vector<GameObject*> out;
+  for (Scene* s : SceneManager::LoadedScenes())
+    for (auto& go : s->objects())
+      if (go->activeInHierarchy_ && !go->destroyRequested_ && go->tag == t) out.push_back(go.get());
+  return out;
+}
+
+void GameObject::OnParentChanged() {
+  Transform* parent = transform_.parent();
+  if (parent && parent->gameObject()->scene_ != scene_ && scene_) {
+    // Joining a parent of another scene moves the subtree into it.
+    GameObject* top = this;
+    auto* from = scene_;
+    auto* to = parent->gameObject()->scene_;
+    // Detach first so MoveRootTo sees a root; the parent link is restored below.
+    transform_.parent_ = nullptr;
+    auto& sib = parent->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), &transform_), sib.end());
+    from->MoveRootTo(top, *to);
+    transform_.parent_ = parent;
+    parent->children_.push_back(&transform_);
+  }
+  RefreshActive();
+}
+
+void Destroy(Object* object, float delay) {
+  if (!object || !object->IsAlive()) return;
+  if (delay > 0) {
+    Engine::Get().ScheduleDestroy(object, delay);
+    return;
+  }
+  if (auto* go = dynamic_cast<GameObject*>(object)) {
+    if (go->scene()) go->scene()->RequestDestroy(go);
+  } else if (auto* c = dynamic_cast<Component*>(object)) {
+    if (c->gameObject() && c->gameObject()->scene()) c->gameObject()->scene()->RequestDestroy(c);
+  }
+}
+
+void Destroy(const GameObject* object, float delay) {
+  Destroy(static_cast<Object*>(const_cast<GameObject*>(object)), delay);
+}
+
+GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation, Transform* parent) {
+  if (!original) {
+    Log::Error("Instantiate: the object to copy is none");
+    return nullptr;
+  }
+  Scene* target = parent ? parent->gameObject()->scene() : SceneManager::GetActiveScene();
+  if (!target) {
+    Log::Error("Instantiate: no scene is loaded");
+    return nullptr;
+  }
+  target->HoldActivation(true);
+  GameObject* copy = SceneLoader::CloneTree(*original, *target, parent);
+  copy->transform()->SetPosition(position);
+  copy->transform()->SetRotation(rotation);
+  target->HoldActivation(false);
+  copy->RefreshActive();
+  return copy;
+}
+
+GameObject* Instantiate(const GameObject* original, Transform* parent) {
+  if (!original) {
+    Log::Error("Instantiate: the object to copy is none");
+    return nullptr;
+  }
+  Scene* target = parent ? parent->gameObject()->scene() : SceneManager::GetActiveScene();
+  if (!target) {
+    Log::Error("Instantiate: no scene is loaded");
+    return nullptr;
+  }
+  target->HoldActivation(true);
+  GameObject* copy = SceneLoader::CloneTree(*original, *target, parent);
+  target->HoldActivation(false);
+  copy->RefreshActive();
+  return copy;
+}
+
+void DontDestroyOnLoad(GameObject* object) {
+  if (!object || !object->scene()) return;
+  if (object->transform()->parent()) {
+    Log::Warning("DontDestroyOnLoad only works for root objects ('{}')", object->name);
+    return;
+  }
+  Scene& keep = SceneManager::Persistent();
+  if (object->scene() != &keep) object->scene()->MoveRootTo(object, keep);
+}
+
+}  // namespace engine

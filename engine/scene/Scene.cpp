@@ -1,0 +1,272 @@
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "engine/runtime/Log.h"
+
+namespace engine {
+
+Scene::Scene(std::string name, int buildIndex, Kind kind)
+    : name_(std::move(name)), buildIndex_(buildIndex), kind_(kind) {}
+
+Scene::~Scene() {
+  // Objects go before the module state they may still point into.
+  behaviours_.clear();
+  pendingStart_.clear();
+  for (auto& go : objects_) go->MarkDead();
+  objects_.clear();
+  extensions_.clear();
+}
+
+GameObject* Scene::CreateObject(std::string name, Transform* parent) {
+  auto go = std::make_unique<GameObject>(std::move(name));
+  GameObject* p = go.get();
+  p->scene_ = this;
+  objects_.push_back(std::move(go));
+  if (parent) {
+    // Linked directly: the parent is in this scene and nothing activates yet.
+    p->transform_.parent_ = parent;
+    parent->children_.push_back(&p->transform_);
+  }
+  return p;
+}
+
+std::vector<GameObject*> Scene::GetRootGameObjects() const {
+  std::vector<GameObject*> out;
+  for (auto& go : objects_)
+    if (!go->transform()->parent() && !go->destroyRequested_) out.push_back(go.get());
+  return out;
+}
+
+void Scene::Activate() {
+  live_ = true;
+  for (GameObject* root : GetRootGameObjects()) root->RefreshActive();
+}
+
+void Scene::RegisterBehaviour(Behaviour* b) {
+  behaviours_.push_back(b);
+  if (!b->started_) pendingStart_.push_back(b);
+}
+
+void Scene::UnregisterBehaviour(Behaviour* b) {
+  for (auto& x : behaviours_)
+    if (x == b) x = nullptr;
+  for (auto& x : pendingStart_)
+    if (x == b) x = nullptr;
+  needsCompact_ = true;
+}
+
+void Scene::Compact() {
+  if (iterating_ > 0 || !needsCompact_) return;
+  behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
+  pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), nullptr), pendingStart_.end());
+  needsCompact_ = false;
+}
+
+void Scene::RunStarts() {
+  if (pendingStart_.empty()) return;
+  ++iterating_;
+  for (size_t i = 0; i < pendingStart_.size(); ++i) {
+    Behaviour* b = pendingStart_[i];
+    if (!b) continue;
+    if (b->started_) {
+      pendingStart_[i] = nullptr;
+      continue;
+    }
+    if (b->enabled_ && b->owner_->activeInHierarchy_ && !b->destroyRequested_) {
+      b->started_ = true;
+      pendingStart_[i] = nullptr;
+      b->Start();
+    }
+  }
+  --iterating_;
+  needsCompact_ = true;
+  Compact();
+}
+
+// The three dispatch loops share one shape; a callback that adds behaviours
+// does not reach the new ones this frame, and removals leave a null slot.
+#define GAME_DISPATCH(Method)                                                      \
+  ++iterating_;                                                                    \
+  const size_t n = behaviours_.size();                                             \
+  for (size_t i = 0; i < n; ++i) {                                                 \
+    Behaviour* b = behaviours_[i];                                                 \
+    if (b && b->started_ && b->enabled_ && b->owner_->activeInHierarchy_) b->Method(); \
+  }                                                                                \
+  --iterating_;                                                                    \
+  Compact();
+
+void Scene::DispatchUpdate() { GAME_DISPATCH(Update) }
+void Scene::DispatchFixedUpdate() { GAME_DISPATCH(FixedUpdate) }
+void Scene::DispatchLateUpdate() { GAME_DISPATCH(LateUpdate) }
+#undef GAME_DISPATCH
+
+void Scene::ForEachBehaviour(const std::function<void(Behaviour&)>& fn) {
+  ++iterating_;
+  const size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->enabled_ && b->owner_->activeInHierarchy_) fn(*b);
+  }
+  --iterating_;
+  Compact();
+}
+
+void Scene::RequestDestroy(GameObject* go) {
+  if (go->destroyRequested_) return;
+  std::vector<GameObject*> tree;
+  CollectTree(go, tree);
+  for (GameObject* g : tree) g->destroyRequested_ = true;
+  destroyObjects_.push_back(go);
+}
+
+void Scene::RequestDestroy(Component* c) {
+  if (c->destroyRequested_) return;
+  c->destroyRequested_ = true;
+  destroyComponents_.push_back(c);
+}
+
+void Scene::CollectTree(GameObject* root, std::vector<GameObject*>& out) {
+  out.push_back(root);
+  for (Transform* c : root->transform_.children()) CollectTree(c->gameObject(), out);
+}
+
+bool Scene::FlushDestroyed() {
+  bool any = false;
+  // Leaving steps may ask for more destruction; it is carried out in turn.
+  for (int round = 0; round < 64 && (!destroyComponents_.empty() || !destroyObjects_.empty()); ++round) {
+    auto comps = std::move(destroyComponents_);
+    destroyComponents_.clear();
+    for (Component* c : comps) {
+      GameObject* go = c->owner_;
+      if (c->enableCalled_) {
+        c->enableCalled_ = false;
+        c->OnDisable();
+      }
+      if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        b->StopAllRoutines();
+        UnregisterBehaviour(b);
+      }
+      if (c->awoken_) c->OnDestroy();
+      auto& list = go->components_;
+      for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->get() == c) {
+          list.erase(it);
+          break;
+        }
+      any = true;
+    }
+    auto roots = std::move(destroyObjects_);
+    destroyObjects_.clear();
+    for (GameObject* go : roots) {
+      DestroyTree(go);
+      any = true;
+    }
+  }
+  if (any) {
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& g) { return !g->IsAlive(); }),
+                   objects_.end());
+  }
+  return any;
+}
+
+void Scene::DestroyTree(GameObject* root) {
+  std::vector<GameObject*> tree;
+  CollectTree(root, tree);
+  for (GameObject* g : tree) {
+    for (size_t i = 0; i < g->components_.size(); ++i) {
+      Component& c = *g->components_[i];
+      if (c.enableCalled_) {
+        c.enableCalled_ = false;
+        c.OnDisable();
+      }
+      if (auto* b = dynamic_cast<Behaviour*>(&c)) b->StopAllRoutines();
+    }
+    g->activeInHierarchy_ = false;
+  }
+  for (GameObject* g : tree) {
+    for (size_t i = 0; i < g->components_.size(); ++i) {
+      Component& c = *g->components_[i];
+      if (c.awoken_) c.OnDestroy();
+      if (auto* b = dynamic_cast<Behaviour*>(&c)) UnregisterBehaviour(b);
+    }
+  }
+  if (Transform* p = root->transform_.parent_) {
+    auto& sib = p->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), &root->transform_), sib.end());
+    root->transform_.parent_ = nullptr;
+  }
+  for (GameObject* g : tree) {
+    for (auto& c : g->components_) c->MarkDead();
+    g->MarkDead();
+  }
+}
+
+void Scene::UnloadAll() {
+  destroyObjects_.clear();
+  destroyComponents_.clear();
+  for (GameObject* root : GetRootGameObjects()) {
+    std::vector<GameObject*> tree;
+    CollectTree(root, tree);
+    for (GameObject* g : tree) g->destroyRequested_ = true;
+  }
+  // Every leaving step of the scene runs before any destruction step.
+  for (auto& g : objects_) {
+    for (size_t i = 0; i < g->components_.size(); ++i) {
+      Component& c = *g->components_[i];
+      if (c.enableCalled_) {
+        c.enableCalled_ = false;
+        c.OnDisable();
+      }
+      if (auto* b = dynamic_cast<Behaviour*>(&c)) b->StopAllRoutines();
+    }
+    g->activeInHierarchy_ = false;
+  }
+  for (size_t k = 0; k < objects_.size(); ++k) {
+    auto& g = objects_[k];
+    for (size_t i = 0; i < g->components_.size(); ++i)
+      if (g->components_[i]->awoken_) g->components_[i]->OnDestroy();
+  }
+  for (auto& g : objects_) {
+    for (auto& c : g->components_) c->MarkDead();
+    g->MarkDead();
+  }
+  behaviours_.clear();
+  pendingStart_.clear();
+  objects_.clear();
+  live_ = false;
+}
+
+std::unique_ptr<GameObject> Scene::Release(GameObject* go) {
+  for (auto it = objects_.begin(); it != objects_.end(); ++it) {
+    if (it->get() == go) {
+      auto p = std::move(*it);
+      objects_.erase(it);
+      return p;
+    }
+  }
+  return nullptr;
+}
+
+void Scene::Adopt(std::unique_ptr<GameObject> go) {
+  go->scene_ = this;
+  objects_.push_back(std::move(go));
+}
+
+void Scene::MoveRootTo(GameObject* root, Scene& other) {
+  std::vector<GameObject*> tree;
+  CollectTree(root, tree);
+  for (GameObject* g : tree) {
+    for (auto& c : g->components_) {
+      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_) {
+        UnregisterBehaviour(b);
+        other.RegisterBehaviour(b);
+      }
+    }
+    if (auto p = Release(g)) other.Adopt(std::move(p));
+  }
+  Compact();
+}
+
+}  // namespace engine

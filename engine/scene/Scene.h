@@ -1,0 +1,97 @@
+#pragma once
+// A loaded scene (or a template holder): owns its objects and dispatches the
+// per-frame callbacks of its behaviours in the order they were created.
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+class Scene {
+ public:
+  enum class Kind { Level, Persistent, Template };
+  Scene(std::string name, int buildIndex, Kind kind);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& name() const { return name_; }
+  int buildIndex() const { return buildIndex_; }
+  Kind kind() const { return kind_; }
+  bool isTemplate() const { return kind_ == Kind::Template; }
+  // Objects activate only once the scene is live (after the whole scene is built).
+  bool live() const { return live_; }
+  // While held, objects of the scene stay inactive (building, copying).
+  void HoldActivation(bool hold) { hold_ += hold ? 1 : -1; }
+  bool activationAllowed() const { return live_ && hold_ == 0; }
+
+  GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  std::vector<GameObject*> GetRootGameObjects() const;
+
+  // Makes the scene live: every root in authored order is activated, depth
+  // first, running the creation and enable steps of its active objects.
+  void Activate();
+  // Disables and destroys everything (OnDisable of all, then OnDestroy of all).
+  void UnloadAll();
+
+  // Per-frame dispatch.
+  void RunStarts();
+  void DispatchUpdate();
+  void DispatchFixedUpdate();
+  void DispatchLateUpdate();
+  void ForEachBehaviour(const std::function<void(Behaviour&)>& fn);
+
+  // Destruction requested this frame is carried out here.
+  void RequestDestroy(GameObject* go);
+  void RequestDestroy(Component* c);
+  bool FlushDestroyed();  // true when something was destroyed
+
+  // Moves a root object (with its subtree) to another scene.
+  void MoveRootTo(GameObject* root, Scene& other);
+
+  // Per-scene state of engine modules (the physics world, say).
+  template <typename T>
+  T& Extension() {
+    auto& slot = extensions_[std::type_index(typeid(T))];
+    if (!slot) slot = std::shared_ptr<void>(new T(), [](void* p) { delete static_cast<T*>(p); });
+    return *static_cast<T*>(slot.get());
+  }
+  template <typename T>
+  T* FindExtension() {
+    auto it = extensions_.find(std::type_index(typeid(T)));
+    return it == extensions_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+
+  // Engine bookkeeping.
+  void RegisterBehaviour(Behaviour* b);
+  void UnregisterBehaviour(Behaviour* b);
+  void Adopt(std::unique_ptr<GameObject> go);
+  std::unique_ptr<GameObject> Release(GameObject* go);
+
+ private:
+  void DestroyTree(GameObject* root);
+  void CollectTree(GameObject* root, std::vector<GameObject*>& out);
+  void Compact();
+
+  std::string name_;
+  int buildIndex_;
+  Kind kind_;
+  bool live_ = false;
+  int hold_ = 0;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Behaviour*> behaviours_;  // creation order; null where one went away
+  std::vector<Behaviour*> pendingStart_;
+  std::vector<GameObject*> destroyObjects_;
+  std::vector<Component*> destroyComponents_;
+  int iterating_ = 0;
+  bool needsCompact_ = false;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> extensions_;
+};
+
+}  // namespace engine

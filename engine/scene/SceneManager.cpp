@@ -1,0 +1,233 @@
+#include "engine/scene/SceneManager.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/data/SceneLoader.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Log.h"
+
+namespace engine {
+namespace {
+
+struct PendingLoad {
+  std::string name;
+  std::shared_ptr<AsyncOperation> op;  // null for a plain load
+  int stage = 0;
+  Json doc;
+  std::unique_ptr<Scene> built;
+};
+
+struct State {
+  std::unique_ptr<Scene> active;
+  std::unique_ptr<Scene> persistent;
+  std::vector<std::string> build;
+  std::string buildFrom;  // content directory the list was read from
+  bool buildSet = false;
+  std::optional<PendingLoad> pending;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+int IndexOf(const std::string& name) {
+  auto& b = SceneManager::BuildScenes();
+  auto it = std::find(b.begin(), b.end(), name);
+  return it == b.end() ? -1 : static_cast<int>(it - b.begin());
+}
+
+// Reads and builds a scene without running any of its steps.
+std::unique_ptr<Scene> Build(const std::string& name, const std::string& path, const Json* parsed) {
+  LoadErrors errors;
+  Json doc;
+  if (parsed) {
+    doc = *parsed;
+  } else if (!SceneLoader::ReadJson(path, doc, errors)) {
+    for (auto& e : errors.list) Log::Error("{}", e);
+    return nullptr;
+  }
+  auto scene = std::make_unique<Scene>(name, IndexOf(name), Scene::Kind::Level);
+  if (!SceneLoader::BuildScene(*scene, doc, path, errors)) {
+    for (auto& e : errors.list) Log::Error("{}", e);
+    return nullptr;
+  }
+  return scene;
+}
+
+// Swaps the built scene in: the old one leaves completely first.
+void Switch(std::unique_ptr<Scene> next) {
+  auto& s = S();
+  if (s.active) {
+    Engine::Get().NotifySceneUnloading(*s.active);
+    s.active->UnloadAll();
+    s.active.reset();
+  }
+  s.active = std::move(next);
+  Engine::Get().NotifySceneLoaded(*s.active);
+  s.active->Activate();
+}
+
+}  // namespace
+
+const std::vector<std::string>& SceneManager::BuildScenes() {
+  auto& s = S();
+  if (!s.buildSet && s.buildFrom != Application::ContentDirectory()) {
+    s.buildFrom = Application::ContentDirectory();
+    s.build.clear();
+    LoadErrors errors;
+    Json doc;
+    std::string path = s.buildFrom + "/build.json";
+    if (SceneLoader::ReadJson(path, doc, errors)) {
+      if (doc.contains("scenes") && doc["scenes"].is_array()) {
+        for (auto& n : doc["scenes"])
+          if (n.is_string()) s.build.push_back(n.get<std::string>());
+      } else {
+        Log::Error("{}: expected {{\"scenes\": [names...]}}", path);
+      }
+    } else {
+      for (auto& e : errors.list) Log::Error("{}", e);
+    }
+  }
+  return s.build;
+}
+
+void SceneManager::SetBuildScenes(std::vector<std::string> names) {
+  S().build = std::move(names);
+  S().buildSet = true;
+}
+
+std::string SceneManager::ScenePath(const std::string& name) {
+  return Application::ContentDirectory() + "/scenes/" + name + ".scene.json";
+}
+
+bool SceneManager::LoadScene(const std::string& name) {
+  if (!std::filesystem::exists(ScenePath(name))) {
+    Log::Error("Scene '{}' couldn't be loaded: it is not in the build ({} is missing)", name, ScenePath(name));
+    return false;
+  }
+  if (Engine::Get().inFrame()) {
+    S().pending = PendingLoad{name, nullptr, 0, {}, nullptr};
+    return true;
+  }
+  return LoadSceneNow(name);
+}
+
+bool SceneManager::LoadScene(int buildIndex) {
+  auto& b = BuildScenes();
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(b.size())) {
+    Log::Error("Scene with build index {} couldn't be loaded: the build has {} scenes", buildIndex, b.size());
+    return false;
+  }
+  return LoadScene(b[static_cast<size_t>(buildIndex)]);
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
+  auto op = std::make_shared<AsyncOperation>();
+  if (!std::filesystem::exists(ScenePath(name))) {
+    Log::Error("Scene '{}' couldn't be loaded: it is not in the build ({} is missing)", name, ScenePath(name));
+    op->failed = true;
+    op->isDone = true;
+    return op;
+  }
+  S().pending = PendingLoad{name, op, 0, {}, nullptr};
+  return op;
+}
+
+bool SceneManager::LoadSceneNow(const std::string& name) {
+  auto scene = Build(name, ScenePath(name), nullptr);
+  if (!scene) return false;
+  Switch(std::move(scene));
+  return true;
+}
+
+bool SceneManager::LoadSceneFromFile(const std::string& path, const std::string& name) {
+  std::string n = name.empty() ? std::filesystem::path(path).stem().stem().string() : name;
+  auto scene = Build(n, path, nullptr);
+  if (!scene) return false;
+  Switch(std::move(scene));
+  return true;
+}
+
+bool SceneManager::HasPending() { return S().pending.has_value(); }
+
+void SceneManager::ProcessPending() {
+  auto& s = S();
+  if (!s.pending) return;
+  PendingLoad& p = *s.pending;
+  if (!p.op) {
+    std::string name = p.name;
+    s.pending.reset();
+    LoadSceneNow(name);
+    return;
+  }
+  // An asynchronous load reads in one frame, builds in the next, and
+  // switches in the third.
+  LoadErrors errors;
+  switch (p.stage) {
+    case 0:
+      if (!SceneLoader::ReadJson(ScenePath(p.name), p.doc, errors)) break;
+      p.op->progress = 0.45f;
+      p.stage = 1;
+      return;
+    case 1:
+      p.built = Build(p.name, ScenePath(p.name), &p.doc);
+      if (!p.built) break;
+      p.op->progress = 0.9f;
+      p.stage = 2;
+      return;
+    default: {
+      auto op = p.op;
+      auto built = std::move(p.built);
+      s.pending.reset();
+      Switch(std::move(built));
+      op->progress = 1;
+      op->isDone = true;
+      return;
+    }
+  }
+  for (auto& e : errors.list) Log::Error("{}", e);
+  p.op->failed = true;
+  p.op->isDone = true;
+  s.pending.reset();
+}
+
+Scene* SceneManager::GetActiveScene() { return S().active.get(); }
+
+Scene& SceneManager::Persistent() {
+  auto& s = S();
+  if (!s.persistent) {
+    s.persistent = std::make_unique<Scene>("DontDestroyOnLoad", -1, Scene::Kind::Persistent);
+    s.persistent->Activate();
+  }
+  return *s.persistent;
+}
+
+std::vector<Scene*> SceneManager::LoadedScenes() {
+  std::vector<Scene*> out;
+  auto& s = S();
+  if (s.active) out.push_back(s.active.get());
+  if (s.persistent) out.push_back(s.persistent.get());
+  return out;
+}
+
+void SceneManager::UnloadAll() {
+  auto& s = S();
+  s.pending.reset();
+  if (s.active) {
+    Engine::Get().NotifySceneUnloading(*s.active);
+    s.active->UnloadAll();
+    s.active.reset();
+  }
+  if (s.persistent) {
+    Engine::Get().NotifySceneUnloading(*s.persistent);
+    s.persistent->UnloadAll();
+    s.persistent.reset();
+  }
+  s.buildSet = false;
+  s.buildFrom.clear();
+}
+
+}  // namespace engine
