@@ -1,0 +1,168 @@
+// The order of creation, enable, start, update, disable and destruction steps.
+#include "tests/engine/core/Recorder.h"
+#include "tests/support/EngineTest.h"
+
+namespace engine::test {
+namespace {
+
+using V = std::vector<std::string>;
+
+class Lifecycle : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    RegisterTestTypes();
+    Events().clear();
+  }
+  // A: the root with child B; B points at D, which is built after it; C starts
+  // inactive; D's recorder starts disabled.
+  Scene* LoadFixture() {
+    return LoadSceneJson(R"({"objects": [
+      {"id": 1, "name": "A", "components": [{"type": "Recorder"}],
+       "children": [{"id": 2, "name": "B", "components": [{"type": "Recorder", "other": 4}]}]},
+      {"id": 3, "name": "C", "active": false, "components": [{"type": "Recorder"}]},
+      {"id": 4, "name": "D", "components": [{"type": "Recorder", "enabled": false}]}
+    ]})");
+  }
+};
+
+TEST_F(Lifecycle, LoadRunsCreationStepsInAuthoredOrderOnceEverythingIsSet) {
+  ASSERT_NE(LoadFixture(), nullptr);
+  // B's reference to D is in place in its Awake although D is built later;
+  // D is created but not enabled; C is not created at all.
+  EXPECT_EQ(Events(), (V{"A:Awake", "A:OnEnable", "B:Awake+ref", "B:OnEnable", "D:Awake"}));
+  Events().clear();
+  Step(2);
+  EXPECT_EQ(Events(), (V{"A:Start", "B:Start", "A:Update", "B:Update", "A:Update", "B:Update"}));
+}
+
+TEST_F(Lifecycle, EnableAndDisableOnlyOnRealTransitionsIncludingThroughParent) {
+  LoadFixture();
+  Step();
+  Events().clear();
+  GameObject* a = GameObject::Find("A");
+  GameObject* b = GameObject::Find("B");
+  b->SetActive(false);
+  a->SetActive(false);  // B is already off: no second OnDisable
+  b->SetActive(true);   // still off through A
+  a->SetActive(true);   // both come back, no new Awake
+  a->SetActive(true);   // no transition
+  EXPECT_EQ(Events(), (V{"B:OnDisable", "A:OnDisable", "A:OnEnable", "B:OnEnable"}));
+  EXPECT_FALSE(a->GetComponent<Recorder>() == nullptr);
+}
+
+TEST_F(Lifecycle, InactiveObjectIsCreatedOnFirstActivationAndDisabledBehaviourOnEnable) {
+  LoadFixture();
+  Step();
+  Events().clear();
+  GameObject* c = nullptr;
+  for (auto& go : SceneManager::GetActiveScene()->objects())
+    if (go->name == "C") c = go.get();
+  ASSERT_NE(c, nullptr);
+  c->SetActive(true);
+  FindObjectsOfType<Recorder>();  // searching must not disturb anything
+  auto* d = GameObject::Find("D")->GetComponent<Recorder>();
+  d->SetEnabled(true);
+  Step();
+  // Start waits for the first frame after becoming enabled; per-frame calls
+  // go in the order the creation steps ran (D woke at load, C only now).
+  EXPECT_EQ(Events(), (V{"C:Awake", "C:OnEnable", "D:OnEnable", "D:Start", "C:Start", "A:Update", "B:Update",
+                         "D:Update", "C:Update"}));
+}
+
+TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
+  LoadFixture();
+  Step();
+  GameObject* a = GameObject::Find("A");
+  Ref<GameObject> ra = a;
+  Ref<Recorder> rb = GameObject::Find("B")->GetComponent<Recorder>();
+  Events().clear();
+  Destroy(a);
+  EXPECT_TRUE(ra);  // still there until the frame ends
+  Step();
+  EXPECT_FALSE(ra);
+  EXPECT_FALSE(rb);  // the child goes with it
+  // Every leaving step of the tree runs before any destruction step.
+  EXPECT_EQ(Only("OnDisable"), (V{"A:OnDisable", "B:OnDisable"}));
+  EXPECT_EQ(Only("OnDestroy"), (V{"A:OnDestroy", "B:OnDestroy"}));
+  auto it = std::find(Events().begin(), Events().end(), "B:OnDisable");
+  EXPECT_LT(it - Events().begin(), std::find(Events().begin(), Events().end(), "A:OnDestroy") - Events().begin());
+  EXPECT_EQ(GameObject::Find("A"), nullptr);
+}
+
+TEST_F(Lifecycle, DelayedDestroyUsesGameTimeAndTheFirstRequestDecides) {
+  LoadFixture();
+  Ref<GameObject> a = GameObject::Find("A");
+  Destroy(a.get(), 0.5f);
+  Destroy(a.get(), 0.1f);  // ignored: the first request decides
+  StepSeconds(0.3f);
+  EXPECT_TRUE(a);
+  Time::timeScale = 0;  // game time stands still
+  StepSeconds(1.0f);
+  EXPECT_TRUE(a);
+  Time::timeScale = 1;
+  StepSeconds(0.25f);
+  EXPECT_FALSE(a);
+}
+
+TEST_F(Lifecycle, InstantiateAndAddComponentRunCreationStepsAtOnce) {
+  LoadFixture();
+  Step();
+  Events().clear();
+  GameObject* a = GameObject::Find("A");
+  GameObject* copy = Instantiate(a, {5, 0, 0}, Quaternion::identity());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(Events(), (V{"A:Awake", "A:OnEnable", "B:Awake+ref", "B:OnEnable"}));
+  EXPECT_EQ(copy->transform()->position(), Vector3(5, 0, 0));
+  // The copy's child points at the same D (outside the copied tree).
+  auto* copyB = copy->transform()->GetChild(0)->gameObject()->GetComponent<Recorder>();
+  EXPECT_EQ(copyB->other.get(), GameObject::Find("D"));
+  Events().clear();
+  auto* added = GameObject::Find("D")->AddComponent<Recorder>();
+  added->label = "late";
+  EXPECT_EQ(Events(), (V{"D:Awake", "D:OnEnable"}));
+}
+
+TEST_F(Lifecycle, SceneChangeLeavesTheOldSceneCompletelyBeforeTheNewOneStarts) {
+  LoadFixture();
+  Step();
+  GameObject* keeper = GameObject::Create("Keeper");
+  keeper->AddComponent<Recorder>();
+  DontDestroyOnLoad(keeper);
+  Events().clear();
+  ASSERT_NE(LoadSceneJson(R"({"objects": [{"name": "N", "components": [{"type": "Recorder"}]}]})", "Next"), nullptr);
+  // C never woke, so it never leaves; Keeper lives on.
+  EXPECT_EQ(Events(), (V{"A:OnDisable", "B:OnDisable", "A:OnDestroy", "B:OnDestroy", "D:OnDestroy", "N:Awake",
+                         "N:OnEnable"}));
+  Events().clear();
+  Step();
+  EXPECT_EQ(Events(), (V{"N:Start", "Keeper:Start", "N:Update", "Keeper:Update"}));
+}
+
+// Changes the scene from inside Update: spawns, destroys and activates.
+class Meddler : public Behaviour {
+ public:
+  void Update() override {
+    Events().push_back("Meddler:Update");
+    if (Time::frameCount != 2) return;
+    Destroy(GameObject::Find("A"));
+    GameObject* n = GameObject::Create("Spawned");
+    n->AddComponent<Recorder>();
+    GameObject::Find("D")->GetComponent<Recorder>()->SetEnabled(true);
+  }
+};
+
+TEST_F(Lifecycle, StructuralChangesDuringUpdateNeverSkipOrDoubleCall) {
+  LoadFixture();
+  GameObject::Create("M")->AddComponent<Meddler>();
+  Step();
+  Events().clear();
+  Step();  // frame 2: the meddler acts after A and B updated
+  EXPECT_EQ(Only("Update"), (V{"A:Update", "B:Update", "Meddler:Update"}));
+  Events().clear();
+  Step();  // frame 3: A and B are gone, the new ones start
+  EXPECT_EQ(Only("Update"), (V{"D:Update", "Meddler:Update", "Spawned:Update"}));
+}
+
+}  // namespace
+}  // namespace engine::test

@@ -1,0 +1,231 @@
+// Time, fixed steps, routines, tasks, events, the random source and the
+// application switches.
+#include <filesystem>
+#include <set>
+#include <thread>
+
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Event.h"
+#include "engine/runtime/Random.h"
+#include "engine/runtime/Task.h"
+#include "tests/engine/core/Recorder.h"
+#include "tests/support/EngineTest.h"
+
+namespace engine::test {
+namespace {
+
+class Counter : public Behaviour {
+ public:
+  int fixed = 0;
+  void FixedUpdate() override { ++fixed; }
+};
+
+class Runtime : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    LoadSceneJson(R"({"objects": []})");
+    host = GameObject::Create("Host");
+    b = host->AddComponent<Counter>();
+  }
+  GameObject* host = nullptr;
+  Counter* b = nullptr;
+  std::vector<std::string> log;
+};
+
+TEST_F(Runtime, FixedStepsFollowGameTimeAtMostFivePerFrame) {
+  Step(60);  // one second of 1/60 s frames holds 50 steps of 0.02 s
+  EXPECT_EQ(b->fixed, 50);
+  EXPECT_NEAR(Time::time, 1.0, 1e-6);
+  b->fixed = 0;
+  Engine::Get().Frame(1.0f);  // a slow frame never spirals
+  EXPECT_EQ(b->fixed, 5);
+  b->fixed = 0;
+  Time::timeScale = 0;
+  Step(30);
+  EXPECT_EQ(b->fixed, 0);
+  EXPECT_NEAR(Time::deltaTime, 0, 1e-9);
+  EXPECT_NEAR(Time::unscaledDeltaTime, 1.0f / 60, 1e-6);
+}
+
+Routine Ticker(std::vector<std::string>& log, std::string name, float seconds, bool real) {
+  for (int i = 0; i < 3; ++i) {
+    log.push_back(name + std::to_string(i));
+    if (real) co_await WaitRealSeconds(seconds);
+    else co_await WaitSeconds(seconds);
+  }
+  log.push_back(name + "done");
+}
+
+TEST_F(Runtime, GameSecondsStandStillAtTimeScaleZeroRealSecondsDoNot) {
+  b->StartRoutine(Ticker(log, "g", 0.1f, false));
+  b->StartRoutine(Ticker(log, "r", 0.1f, true));
+  EXPECT_EQ(log, (std::vector<std::string>{"g0", "r0"}));  // runs at once up to its first wait
+  Time::timeScale = 0;
+  StepSeconds(0.5f);
+  EXPECT_EQ(log, (std::vector<std::string>{"g0", "r0", "r1", "r2", "rdone"}));
+  Time::timeScale = 1;
+  StepSeconds(0.35f);
+  EXPECT_EQ(log.back(), "gdone");
+}
+
+Routine Nested(std::vector<std::string>& log) {
+  log.push_back("outer");
+  co_await Ticker(log, "in", 0.05f, false);
+  co_await NextFrame();
+  log.push_back("after");
+  bool flag = false;
+  co_await WaitFixed();
+  log.push_back("fixed");
+  (void)flag;
+}
+
+TEST_F(Runtime, RoutinesNestAndWaitForFramesAndFixedSteps) {
+  b->StartRoutine(Nested(log));
+  StepSeconds(0.5f);
+  EXPECT_EQ(log, (std::vector<std::string>{"outer", "in0", "in1", "in2", "indone", "after", "fixed"}));
+}
+
+TEST_F(Runtime, DisablingKeepsRoutinesDeactivatingOrStoppingEndsThem) {
+  int ticks = 0;
+  auto loop = [&]() -> Routine {
+    for (;;) {
+      ++ticks;
+      co_await NextFrame();
+    }
+  };
+  b->StartRoutine(loop());
+  b->SetEnabled(false);
+  Step(3);
+  EXPECT_EQ(ticks, 4);  // still running while disabled
+  host->SetActive(false);
+  Step(3);
+  EXPECT_EQ(ticks, 4);
+  host->SetActive(true);
+
+  // Starting on an inactive object is refused with an error.
+  host->SetActive(false);
+  LogCapture cap;
+  RoutineHandle refused = b->StartRoutine(loop());
+  EXPECT_FALSE(refused);
+  EXPECT_TRUE(cap.Contains("inactive"));
+  host->SetActive(true);
+
+  // A disabled behaviour of an active object can start one.
+  RoutineHandle h = b->StartRoutine(loop());
+  EXPECT_TRUE(h.IsRunning());
+  Step(2);
+  b->StopRoutine(h);
+  Step(2);
+  EXPECT_EQ(ticks, 7);
+  b->StartRoutine(loop());
+  b->StartRoutine(loop());
+  b->StopAllRoutines();
+  Step(2);
+  EXPECT_EQ(ticks, 9);
+  Destroy(host);
+  Step();
+}
+
+TEST_F(Runtime, RoutineWaitsForConditionsAndTasks) {
+  bool open = false;
+  Task<int> task;
+  auto r = [&]() -> Routine {
+    co_await WaitUntil([&] { return open; });
+    log.push_back("open");
+    const Task<int>& t = co_await task;
+    log.push_back("task " + std::to_string(t.Result()));
+  };
+  b->StartRoutine(r());
+  Step(3);
+  EXPECT_TRUE(log.empty());
+  open = true;
+  Step();
+  std::thread([task]() mutable { task.SetResult(42); }).join();
+  Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"open", "task 42"}));
+}
+
+TEST_F(Runtime, TasksEndOnceAndContinueOnTheMainThread) {
+  auto done = RunAsync([] { return 7; });
+  auto faulted = RunAsync([]() -> int { throw std::runtime_error("disk gone"); });
+  Task<> cancelled;
+  cancelled.SetCanceled();
+  EXPECT_FALSE(cancelled.SetResult());  // the first completion wins
+  WorkerPool::Instance().WaitIdle();
+  std::vector<std::string> seen;
+  bool onMain = true;
+  done.ContinueWith([&](const Task<int>& t) {
+    onMain = onMain && MainThread::IsMainThread();
+    seen.push_back("done " + std::to_string(t.Result()));
+  });
+  faulted.ContinueWith([&](const Task<int>& t) { seen.push_back("faulted " + t.Error()); });
+  cancelled.ContinueWith([&](const Task<>& t) { seen.push_back(t.IsCanceled() ? "cancelled" : "?"); });
+  EXPECT_TRUE(seen.empty());  // continuations wait for the main thread's turn
+  Step();
+  EXPECT_EQ(seen, (std::vector<std::string>{"done 7", "faulted disk gone", "cancelled"}));
+  EXPECT_TRUE(onMain);
+}
+
+TEST(Events, InvokeInOrderUnsubscribeByTokenEvenFromInsideACall) {
+  Event<int> e;
+  std::vector<std::string> calls;
+  EventToken second = 0;
+  EventToken first = e.Subscribe([&](int v) {
+    calls.push_back("a" + std::to_string(v));
+    e.Unsubscribe(second);  // a later handler removed during the call is skipped
+  });
+  second = e.Subscribe([&](int v) { calls.push_back("b" + std::to_string(v)); });
+  e.Subscribe([&](int v) { calls.push_back("c" + std::to_string(v)); });
+  e.Invoke(1);
+  e.Unsubscribe(first);
+  e.Invoke(2);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a1", "c1", "c2"}));
+  EXPECT_TRUE(e.HasSubscribers());
+
+  Predicate<int> p;
+  int asked = 0;
+  p.Subscribe([&](int v) { ++asked; return v > 5; });
+  p.Subscribe([&](int) { ++asked; return true; });
+  p.Subscribe([&](int) { ++asked; return true; });
+  EXPECT_TRUE(p.InvokeUntilTrue(9));
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(p.InvokeUntilTrue(1));
+  EXPECT_EQ(asked, 3);
+}
+
+TEST(RandomSource, SeededRangesHoldTheirBounds) {
+  Random::InitState(5);
+  float a = Random::Range(2.0f, 3.0f);
+  Random::InitState(5);
+  EXPECT_EQ(Random::Range(2.0f, 3.0f), a);  // same seed, same draws
+  std::set<int> ints;
+  for (int i = 0; i < 2000; ++i) {
+    float f = Random::Range(5.0f, 10.0f);
+    ASSERT_GE(f, 5.0f);
+    ASSERT_LE(f, 10.0f);
+    ints.insert(Random::RangeMaxExclusive(0, 3));
+  }
+  EXPECT_EQ(ints, (std::set<int>{0, 1, 2}));  // the maximum never comes out
+  EXPECT_EQ(Random::RangeMaxExclusive(4, 4), 4);
+}
+
+TEST_F(Runtime, DeviceIdIsKeptInTheSaveDirectoryAndClockCanBeFixed) {
+  Application::SetSaveDirectory(saveDir + "/dev");
+  std::string id = Application::DeviceUniqueIdentifier();
+  EXPECT_EQ(id.size(), 32u);
+  Application::SetSaveDirectory(saveDir + "/dev");  // forgets the cached id
+  EXPECT_EQ(Application::DeviceUniqueIdentifier(), id);
+  Application::SetDeviceUniqueIdentifier("phone-2");
+  EXPECT_EQ(Application::DeviceUniqueIdentifier(), "phone-2");
+
+  auto t = Application::ParseUtc("2025-01-31T23:59:59Z");
+  ASSERT_TRUE(t);
+  EXPECT_EQ(std::chrono::system_clock::to_time_t(*t), 1738367999);
+  EXPECT_FALSE(Application::ParseUtc("yesterday"));
+  Application::FixUtc(t);
+  EXPECT_EQ(Application::UtcNow(), *t);
+}
+
+}  // namespace
+}  // namespace engine::test
