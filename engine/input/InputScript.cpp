@@ -1,0 +1,123 @@
+#include "engine/input/InputScript.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cstring>
+#include <sstream>
+
+namespace engine {
+namespace {
+
+std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> words;
+  std::istringstream in(line.substr(0, line.find('#')));
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+template <typename T>
+bool ParseNumber(const std::string& text, T& value) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  return ec == std::errc() && ptr == end;
+}
+
+// The words of each kind of event, in the order of InputEvent::Kind.
+constexpr const char* kEventWords[][2] = {
+    {"key", "down"}, {"key", "up"}, {"pointer", "down"}, {"pointer", "move"}, {"pointer", "up"}};
+
+// Reads the event of one line's words; an empty result means it read.
+std::string ParseEvent(const std::vector<std::string>& w, TimedInputEvent& out) {
+  if (!ParseNumber(w[0], out.frame) || out.frame < 0) return fmt::format("'{}' is not a frame number", w[0]);
+  InputEvent& e = out.event;
+  bool known = false;
+  for (int k = 0; k < 5 && !known; ++k) {
+    known = w.size() >= 3 && w[1] == kEventWords[k][0] && w[2] == kEventWords[k][1];
+    if (known) e.kind = static_cast<InputEvent::Kind>(k);
+  }
+  if (!known) return "expected '<frame> key down|up <key>' or '<frame> pointer down|move|up <id> <x> <y>'";
+  if (e.isKey()) {
+    if (w.size() != 4) return "expected '<frame> key down|up <key>'";
+    int code = 0;
+    if (auto named = KeyFromName(w[3])) {
+      e.key = *named;
+    } else if (ParseNumber(w[3], code) && code > 0 && code <= kMaxKeyCode) {
+      e.key = static_cast<KeyCode>(code);
+    } else {
+      return fmt::format("unknown key '{}'", w[3]);
+    }
+    if (e.key == KeyCode::None) return "the key None cannot be pressed";
+    return {};
+  }
+  if (w.size() != 6) return "expected '<frame> pointer down|move|up <id> <x> <y>'";
+  if (!ParseNumber(w[3], e.pointerId) || e.pointerId < 0) return fmt::format("'{}' is not a pointer id", w[3]);
+  if (!ParseNumber(w[4], e.position.x) || !ParseNumber(w[5], e.position.y))
+    return fmt::format("'{} {}' is not a position", w[4], w[5]);
+  return {};
+}
+
+}  // namespace
+
+std::optional<std::vector<TimedInputEvent>> InputScript::Load(const std::string& path, std::string& error) {
+  std::ifstream in(path);
+  if (!in) {
+    error = fmt::format("input file {}: cannot be read: {}", path, std::strerror(errno));
+    return std::nullopt;
+  }
+  return Parse(in, path, error);
+}
+
+std::optional<std::vector<TimedInputEvent>> InputScript::Parse(std::istream& in, const std::string& fileName,
+                                                               std::string& error) {
+  std::vector<TimedInputEvent> events;
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    auto words = Words(line);
+    if (words.empty()) continue;
+    TimedInputEvent e;
+    std::string fault = ParseEvent(words, e);
+    if (fault.empty() && !events.empty() && e.frame < events.back().frame)
+      fault = fmt::format("frame {} comes after frame {}", e.frame, events.back().frame);
+    if (!fault.empty()) {
+      error = fmt::format("input file {}, line {}: {}", fileName, number, fault);
+      return std::nullopt;
+    }
+    events.push_back(e);
+  }
+  if (in.bad()) {
+    error = fmt::format("input file {}: read error", fileName);
+    return std::nullopt;
+  }
+  return events;
+}
+
+std::string InputScript::Format(const TimedInputEvent& t) {
+  const InputEvent& e = t.event;
+  const auto& words = kEventWords[static_cast<int>(e.kind)];
+  if (e.isKey()) return fmt::format("{} {} {} {}", t.frame, words[0], words[1], KeyName(e.key));
+  return fmt::format("{} {} {} {} {} {}", t.frame, words[0], words[1], e.pointerId, e.position.x, e.position.y);
+}
+
+bool InputRecorder::Open(const std::string& path, std::string& error) {
+  out_.open(path, std::ios::out | std::ios::trunc);
+  if (!out_) {
+    error = fmt::format("record file {}: cannot be written: {}", path, std::strerror(errno));
+    return false;
+  }
+  out_ << "# input of a run: <frame> key down|up <key> | <frame> pointer down|move|up <id> <x> <y>\n";
+  out_.flush();
+  return true;
+}
+
+void InputRecorder::Write(int64_t frame, const std::vector<InputEvent>& events) {
+  if (!out_.is_open() || events.empty()) return;
+  for (const InputEvent& e : events) out_ << InputScript::Format({frame, e}) << '\n';
+  out_.flush();  // a run that dies keeps what it recorded
+}
+
+void InputRecorder::Close() {
+  if (out_.is_open()) out_.close();
+}
+
+}  // namespace engine

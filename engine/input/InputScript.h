@@ -1,0 +1,58 @@
+#pragma once
+// Timed input events in a plain text file, one event a line, so a whole
+// play-through can run unattended (--input FILE) and a run's own input can
+// be written down (--record FILE) and replayed exactly:
+//
+//   # anything after '#' is a comment; blank lines are ignored
+//   <frame> key down <key>
+//   <frame> key up <key>
+//   <frame> pointer down <id> <x> <y>
+//   <frame> pointer move <id> <x> <y>
+//   <frame> pointer up <id> <x> <y>
+//
+// <frame> is the frame number (Time.frameCount) whose input step takes the
+// event; frames never decrease down the file. <key> is a key name as the
+// game shows it ("Space", "LeftShift", "A") or its code (32). <id> is the
+// touch's fingerId (0 for the mouse), <x> <y> screen pixels from the
+// bottom-left corner.
+#include <cstdint>
+#include <fstream>
+#include <istream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/input/Input.h"
+
+namespace engine {
+
+struct TimedInputEvent {
+  int64_t frame = 0;
+  InputEvent event;
+  bool operator==(const TimedInputEvent&) const = default;
+};
+
+class InputScript {
+ public:
+  // The events of a file; on a fault nothing, and `error` names the file
+  // and the line.
+  static std::optional<std::vector<TimedInputEvent>> Load(const std::string& path, std::string& error);
+  static std::optional<std::vector<TimedInputEvent>> Parse(std::istream& in, const std::string& fileName,
+                                                          std::string& error);
+  // One line of the format (without the line break).
+  static std::string Format(const TimedInputEvent& e);
+};
+
+// Writes the events of a run as they take effect.
+class InputRecorder {
+ public:
+  // False with `error` set when the file cannot be written.
+  bool Open(const std::string& path, std::string& error);
+  void Write(int64_t frame, const std::vector<InputEvent>& events);
+  void Close();
+
+ private:
+  std::ofstream out_;
+};
+
+}  // namespace engine
