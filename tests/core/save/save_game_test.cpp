@@ -1,12 +1,12 @@
 #include "core/save/SaveGame.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <filesystem>
 
 #include "engine/runtime/Log.h"
 #include "engine/store/Preferences.h"
+#include "tests/core/save/StoreProbe.h"
 
 namespace game {
 namespace {
@@ -25,18 +25,6 @@ class SaveGameTest : public testing::Test {
   void TearDown() override {
     Preferences::Close();
     fs::remove_all(dir_);
-  }
-  // Whether `key` is committed to the file, seen through a second connection.
-  bool OnDisk(const std::string& key) const {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2((dir_ / Preferences::kFileName).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db, "SELECT 1 FROM prefs WHERE key = ?1", -1, &s, nullptr);
-    sqlite3_bind_text(s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-    bool found = sqlite3_step(s) == SQLITE_ROW;
-    sqlite3_finalize(s);
-    sqlite3_close(db);
-    return found;
   }
   fs::path dir_;
 };
@@ -82,10 +70,10 @@ TEST_F(SaveGameTest, StoredFormIsPinned) {
 TEST_F(SaveGameTest, TempWriteWaitsForTheNextFlushedWrite) {
   SaveGame::SaveData("0", "Key_TimePlayGame0", true);
   EXPECT_EQ(SaveGame::LoadData("Key_TimePlayGame0"), "0");
-  EXPECT_FALSE(OnDisk("Key_TimePlayGame0"));
+  EXPECT_FALSE(test::CommittedValue("Key_TimePlayGame0"));
   SaveGame::SaveData("1", "Key_Slot", false);
-  EXPECT_TRUE(OnDisk("Key_TimePlayGame0"));
-  EXPECT_TRUE(OnDisk("Key_Slot"));
+  EXPECT_TRUE(test::CommittedValue("Key_TimePlayGame0"));
+  EXPECT_TRUE(test::CommittedValue("Key_Slot"));
 }
 
 TEST_F(SaveGameTest, UnreadableValuesReadAsNothingWithAnError) {
