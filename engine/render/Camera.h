@@ -10,6 +10,7 @@
 // API's pixels: origin top-left, y downward.
 #include <vector>
 
+#include "engine/runtime/Math.h"
 #include "engine/scene/Behaviour.h"
 
 namespace engine {

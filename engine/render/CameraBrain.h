@@ -3,6 +3,7 @@
 // every frame, just before drawing: position (plus the noise offset), rotation
 // and lens. Noise time runs with game time, so a paused game holds still.
 // The camera's transform is written, so its local position stays readable.
+#include "engine/runtime/Math.h"
 #include "engine/scene/Behaviour.h"
 
 namespace engine {

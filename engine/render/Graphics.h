@@ -108,7 +108,7 @@ class Graphics {
 
 // Drawing steps of a frame besides the world: the UI adds its canvases here.
 // A frame clears, runs passes of order < 0, draws every camera's view of the
-// world (order 0), then runs passes of order > 0 (screen-space UI: 1000),
+// world, then runs passes of order >= 0 (screen-space UI: 1000),
 // ascending, equal orders in the order they were added. Passes are dropped
 // when the render system goes (an engine reset).
 using DrawPass = std::function<void(Graphics&)>;

@@ -6,6 +6,7 @@
 // Without lights the world is drawn unlit. The UI is never lit.
 #include <vector>
 
+#include "engine/runtime/Math.h"
 #include "engine/scene/Behaviour.h"
 
 namespace engine {

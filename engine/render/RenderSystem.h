@@ -25,7 +25,7 @@ class RenderSystem : public EngineSystem {
 
   void OnAnimate() override;
   void OnDraw() override;
-  void OnShutdown() override;
+  void OnShutdown() override;  // writes the run's --screenshot file
 
   // Draws one frame now (OnDraw does this).
   void DrawFrame();
@@ -38,7 +38,7 @@ class RenderSystem : public EngineSystem {
   bool keepFrame_ = false;  // window runs with --screenshot copy each frame before presenting
   Image lastFrame_;
   bool ok_ = true;
-  bool screenshotWritten_ = false;
+  bool screenshotDone_ = false;
 };
 
 // Module hooks (engine/EngineModules.cpp calls them).

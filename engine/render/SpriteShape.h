@@ -3,13 +3,13 @@
 // the object's local space, each with left and right tangents. A segment
 // between two points is a cubic curve through the first point's right
 // tangent and the second's left tangent; a Linear point has straight
-// segments. Points can be moved, inserted and removed at run time; the shape
-// is rebuilt on the next draw.
+// segments. A closed spline is filled with `fillColor` and outlined; an
+// open one is only outlined. Points can be moved, inserted and removed at
+// run time; the shape is rebuilt on the next draw.
 #include <cstdint>
 #include <vector>
 
 #include "engine/render/Renderer.h"
-#include "engine/render/Sprite.h"
 
 namespace engine {
 
@@ -59,7 +59,6 @@ class SpriteShapeController : public Renderer {
  public:
   Spline spline;
   Color fillColor = Color::white();
-  Ref<Sprite> fillTexture;  // tiled in world units at its pixels per unit; plain colour when none
   Color outlineColor = Color::black();
   float outlineWidth = 0;  // world units; 0 draws no outline
   int splineDetail = 8;

@@ -6,6 +6,7 @@
 // second; game code sets the gain (0 stops the shake).
 #include <cstdint>
 
+#include "engine/runtime/Math.h"
 #include "engine/scene/Behaviour.h"
 
 namespace engine {

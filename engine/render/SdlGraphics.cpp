@@ -1,0 +1,248 @@
+#include "engine/render/SdlGraphics.h"
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "engine/runtime/Log.h"
+
+namespace engine {
+
+namespace {
+
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+SDL_BlendMode ToSdl(BlendMode b) {
+  switch (b) {
+    case BlendMode::Alpha: return SDL_BLENDMODE_BLEND;
+    case BlendMode::Additive: return SDL_BLENDMODE_ADD;
+    case BlendMode::Multiply: return SDL_BLENDMODE_MOD;
+    case BlendMode::Opaque: return SDL_BLENDMODE_NONE;
+  }
+  return SDL_BLENDMODE_BLEND;
+}
+
+void SetDrawColor(SDL_Renderer* r, Color c) { SDL_SetRenderDrawColor(r, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)); }
+
+}  // namespace
+
+std::unique_ptr<SdlGraphics> SdlGraphics::OpenWindow(int width, int height, const std::string& title,
+                                                      std::string& error) {
+  std::unique_ptr<SdlGraphics> g(new SdlGraphics(width, height));
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("no display is available (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  g->videoStarted_ = true;
+  g->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                SDL_WINDOW_RESIZABLE);
+  if (!g->window_) {
+    error = std::string("cannot open a window (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  g->renderer_ = SDL_CreateRenderer(g->window_, -1,
+                                    SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+  if (!g->renderer_) g->renderer_ = SDL_CreateRenderer(g->window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!g->renderer_) {
+    error = std::string("cannot create a renderer for the window (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  // The frame keeps its size and aspect whatever the window's size: letterboxed.
+  SDL_RenderSetLogicalSize(g->renderer_, width, height);
+  if (!g->Setup(error)) return nullptr;
+  return g;
+}
+
+std::unique_ptr<SdlGraphics> SdlGraphics::OpenOffscreen(int width, int height, std::string& error) {
+  std::unique_ptr<SdlGraphics> g(new SdlGraphics(width, height));
+  g->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!g->surface_) {
+    error = std::string("cannot create an offscreen surface (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  g->renderer_ = SDL_CreateSoftwareRenderer(g->surface_);
+  if (!g->renderer_) {
+    error = std::string("cannot create the software renderer (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  if (!g->Setup(error)) return nullptr;
+  return g;
+}
+
+bool SdlGraphics::Setup(std::string& error) {
+  layer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
+  if (!layer_) {
+    error = std::string("cannot create a drawing layer (") + SDL_GetError() + ")";
+    return false;
+  }
+  return true;
+}
+
+SdlGraphics::~SdlGraphics() {
+  // Destroying the renderer frees every texture made with it.
+  textures_.clear();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (surface_) SDL_FreeSurface(surface_);
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+SDL_Texture* SdlGraphics::Upload(const Texture& texture) {
+  if (texture.width() <= 0 || texture.height() <= 0) return nullptr;
+  Uploaded& u = textures_[texture.id()];
+  if (u.texture && u.version == texture.version()) return u.texture;
+  if (u.texture && (u.width != texture.width() || u.height != texture.height())) {
+    SDL_DestroyTexture(u.texture);
+    u.texture = nullptr;
+  }
+  if (!u.texture) {
+    u.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, texture.width(),
+                                  texture.height());
+    if (!u.texture) {
+      Log::Error("Drawing: cannot create a {}x{} texture ({})", texture.width(), texture.height(), SDL_GetError());
+      textures_.erase(texture.id());
+      return nullptr;
+    }
+    u.width = texture.width();
+    u.height = texture.height();
+  }
+  const Image& img = texture.image();
+  std::vector<uint8_t> argb(img.rgba.size());
+  SDL_ConvertPixels(img.width, img.height, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), img.width * 4,
+                    SDL_PIXELFORMAT_ARGB8888, argb.data(), img.width * 4);
+  SDL_UpdateTexture(u.texture, nullptr, argb.data(), img.width * 4);
+  u.version = texture.version();
+  return u.texture;
+}
+
+void SdlGraphics::ForgetTexture(uint64_t id) {
+  auto it = textures_.find(id);
+  if (it == textures_.end()) return;
+  if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+  textures_.erase(it);
+}
+
+void SdlGraphics::DrawTexture(const Texture& texture, RectF source, RectF dest, const DrawOptions& o) {
+  if (dest.w <= 0 || dest.h <= 0 || o.tint.a <= 0) return;
+  SDL_Texture* t = Upload(texture);
+  if (!t) return;
+  SDL_SetTextureColorMod(t, ToByte(o.tint.r), ToByte(o.tint.g), ToByte(o.tint.b));
+  SDL_SetTextureAlphaMod(t, ToByte(o.tint.a));
+  SDL_SetTextureBlendMode(t, ToSdl(o.blend));
+  SDL_Rect src{0, 0, texture.width(), texture.height()};
+  if (source.w > 0 && source.h > 0)
+    src = SDL_Rect{static_cast<int>(source.x), static_cast<int>(source.y), static_cast<int>(source.w),
+                   static_cast<int>(source.h)};
+  SDL_FRect dst{dest.x, dest.y, dest.w, dest.h};
+  if (o.angle == 0 && !o.flipX && !o.flipY) {
+    SDL_RenderCopyF(renderer_, t, &src, &dst);
+    return;
+  }
+  SDL_FPoint centre{o.origin.x * dest.w, o.origin.y * dest.h};
+  int flip = (o.flipX ? SDL_FLIP_HORIZONTAL : 0) | (o.flipY ? SDL_FLIP_VERTICAL : 0);
+  SDL_RenderCopyExF(renderer_, t, &src, &dst, o.angle, &centre, static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlGraphics::FillRect(RectF rect, Color color, BlendMode blend) {
+  if (rect.w <= 0 || rect.h <= 0) return;
+  SDL_SetRenderDrawBlendMode(renderer_, ToSdl(blend));
+  SetDrawColor(renderer_, color);
+  SDL_FRect r{rect.x, rect.y, rect.w, rect.h};
+  SDL_RenderFillRectF(renderer_, &r);
+}
+
+void SdlGraphics::DrawTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
+                                BlendMode blend) {
+  if (vertices.empty() || indices.size() < 3) return;
+  SDL_Texture* t = texture ? Upload(*texture) : nullptr;
+  if (t) {
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
+    SDL_SetTextureBlendMode(t, ToSdl(blend));
+  } else {
+    SDL_SetRenderDrawBlendMode(renderer_, ToSdl(blend));
+  }
+  std::vector<SDL_Vertex> v(vertices.size());
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    const Vertex& s = vertices[i];
+    v[i].position = SDL_FPoint{s.position.x, s.position.y};
+    v[i].color = SDL_Color{ToByte(s.color.r), ToByte(s.color.g), ToByte(s.color.b), ToByte(s.color.a)};
+    v[i].tex_coord = SDL_FPoint{s.uv.x, s.uv.y};
+  }
+  SDL_RenderGeometry(renderer_, t, v.data(), static_cast<int>(v.size()), indices.data(),
+                     static_cast<int>(indices.size() / 3 * 3));
+}
+
+void SdlGraphics::SetClip(const RectF* rect) {
+  if (!rect) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  SDL_Rect r{static_cast<int>(rect->x), static_cast<int>(rect->y), std::max(0, static_cast<int>(rect->w)),
+             std::max(0, static_cast<int>(rect->h))};
+  SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlGraphics::BeginFrame(Color clear) {
+  SDL_SetRenderTarget(renderer_, nullptr);
+  inLayer_ = false;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (window_) {
+    // The letterbox bars outside the frame stay black.
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
+  Clear(clear);
+}
+
+void SdlGraphics::Clear(Color clear) {
+  SetDrawColor(renderer_, clear);
+  if (window_ && !inLayer_) {
+    // RenderClear would paint the letterbox bars too.
+    SDL_Rect all{0, 0, width_, height_};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(renderer_, &all);
+    return;
+  }
+  SDL_RenderClear(renderer_);
+}
+
+void SdlGraphics::BeginLayer(Color clear) {
+  SDL_SetRenderTarget(renderer_, layer_);
+  inLayer_ = true;
+  Clear(clear);
+}
+
+void SdlGraphics::EndLayer(BlendMode blend) {
+  SDL_SetRenderTarget(renderer_, nullptr);
+  inLayer_ = false;
+  SDL_SetTextureBlendMode(layer_, ToSdl(blend));
+  SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+}
+
+void SdlGraphics::Present() {
+  // With a window this waits for vsync where the renderer has it; the runner paces the frames.
+  SDL_RenderPresent(renderer_);
+}
+
+bool SdlGraphics::ReadPixels(Image& out) {
+  SDL_SetRenderTarget(renderer_, nullptr);
+  inLayer_ = false;
+  SDL_RenderFlush(renderer_);
+  SDL_Rect vp;
+  SDL_RenderGetViewport(renderer_, &vp);
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(renderer_, &sx, &sy);
+  int w = static_cast<int>(vp.w * sx + 0.5f), h = static_cast<int>(vp.h * sy + 0.5f);
+  if (w <= 0 || h <= 0) return false;
+  out = Image(w, h);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4) != 0) {
+    Log::Error("Drawing: cannot read the frame's pixels ({})", SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

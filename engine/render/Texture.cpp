@@ -1,0 +1,93 @@
+#include "engine/render/Texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <atomic>
+#include <cstring>
+
+#include "engine/render/Graphics.h"
+
+namespace engine {
+
+namespace {
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+std::atomic<uint64_t> nextTextureId{1};
+}  // namespace
+
+void Image::Set(int x, int y, Color c) {
+  uint8_t* p = At(x, y);
+  p[0] = ToByte(c.r);
+  p[1] = ToByte(c.g);
+  p[2] = ToByte(c.b);
+  p[3] = ToByte(c.a);
+}
+
+Color Image::Get(int x, int y) const {
+  const uint8_t* p = At(x, y);
+  return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+Image Image::Crop(IntRect r) const {
+  int x0 = std::clamp(r.x, 0, width), y0 = std::clamp(r.y, 0, height);
+  int x1 = std::clamp(r.x + r.w, 0, width), y1 = std::clamp(r.y + r.h, 0, height);
+  Image out(x1 - x0, y1 - y0);
+  for (int y = y0; y < y1; ++y)
+    if (x1 > x0) std::memcpy(out.At(0, y - y0), At(x0, y), static_cast<size_t>(x1 - x0) * 4);
+  return out;
+}
+
+bool Image::LoadPng(const std::string& path, Image& out, std::string& error) {
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (!loaded) {
+    error = path + ": cannot read the image (" + IMG_GetError() + ")";
+    return false;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (!rgba) {
+    error = path + ": cannot convert the image (" + SDL_GetError() + ")";
+    return false;
+  }
+  out = Image(rgba->w, rgba->h);
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < rgba->h; ++y)
+    std::memcpy(out.At(0, y), static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                static_cast<size_t>(rgba->w) * 4);
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  return true;
+}
+
+bool Image::SavePng(const std::string& path, std::string& error) const {
+  if (empty()) {
+    error = path + ": no pixels to write";
+    return false;
+  }
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height, 32,
+                                                      width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!s) {
+    error = path + ": " + SDL_GetError();
+    return false;
+  }
+  int rc = IMG_SavePNG(s, path.c_str());
+  SDL_FreeSurface(s);
+  if (rc != 0) {
+    error = path + ": cannot write the PNG (" + IMG_GetError() + ")";
+    return false;
+  }
+  return true;
+}
+
+Texture::Texture(Image image) : image_(std::move(image)), id_(nextTextureId++) {}
+
+Texture::~Texture() {
+  if (Graphics::current_) Graphics::current_->ForgetTexture(id_);
+}
+
+void Texture::SetImage(Image image) {
+  image_ = std::move(image);
+  ++version_;
+}
+
+}  // namespace engine
