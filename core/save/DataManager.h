@@ -1,0 +1,183 @@
+#pragma once
+// The save store: the single owner of everything the game saves. In a
+// gameplay scene it loads every record of the current slot when it is
+// created, writing a default for each key that does not exist yet; the rest
+// of the game reads the record fields directly and changes them only through
+// the save operations, each of which writes its whole record locally and
+// hands the same text to the cloud mirror. The menu scenes hold an inactive
+// store that their own code drives with direct calls.
+//
+// A stored value that cannot be read back or parsed leaves the record's
+// default in memory, is kept under its key followed by ".damaged" and logged
+// once; loading goes on with the next key. Nothing here throws.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/foundation/Enums.h"
+#include "core/foundation/Singleton.h"
+#include "core/save/BossData.h"
+#include "core/save/DatabaseReference.h"
+#include "core/save/FinishGame.h"
+#include "core/save/GiftfFestival.h"
+#include "core/save/KeyData.h"
+#include "core/save/LoadSceneData.h"
+#include "core/save/PlayerDataInfor.h"
+#include "core/save/PositionPlayer.h"
+#include "core/save/SettingPara.h"
+#include "core/save/StoneData.h"
+#include "core/save/TelePost.h"
+#include "core/save/TypeDutyManager.h"
+#include "core/save/UIItemData.h"
+#include "core/save/UIResourcesData.h"
+#include "engine/runtime/Event.h"
+
+namespace game {
+using namespace engine;
+
+class DataManager : public Singleton<DataManager> {
+ public:
+  static constexpr const char* kSlotPlaceholder = "Key_Slot";
+  static constexpr const char* kTestUserID = "_TestUserID";
+  static constexpr const char* kDamagedSuffix = ".damaged";
+
+  // Record types are named with game:: inside the class, where the
+  // accessors of the same names hide them.
+  std::shared_ptr<DatabaseReference> reference;  // none until ReferenceToServer sets it
+  bool adsStart = false;
+  std::string userID;
+  game::PlayerDataInfor playerDataInfor;
+  std::string slot;  // "0", "1", "2" or the placeholder "Key_Slot"
+  std::int64_t timePlayGame = 0;
+  game::SettingPara settingPara;
+  game::UIResourcesData uIResourcesData;
+  game::UIItemData uIItemData;
+  Event<TypeResourcesUIItem> actionChest;  // an inventory tab changed
+  Event<> actionShop;                      // gold changed outside the shop
+  game::PositionPlayer positionPlayer;
+  game::BossData bossData;
+  game::StoneData stoneData;
+  game::TelePost telePost;
+  game::LoadSceneData loadSceneData;
+  game::TypeDutyManager typeDutyManager;
+  game::BossData dutyScene;
+  game::KeyData keyData;
+  game::FinishGame finishGame;
+  game::GiftfFestival giftfFestival;
+
+  bool AdsStart() const { return adsStart; }
+  const std::string& UserID() const { return userID; }
+  const game::PlayerDataInfor& PlayerDataInfor() const { return playerDataInfor; }
+  const std::string& Slot() const { return slot; }
+  std::int64_t TimePlayGame() const { return timePlayGame; }
+  const game::SettingPara& SettingPara() const { return settingPara; }
+  const game::UIResourcesData& UIResourcesData() const { return uIResourcesData; }
+  const game::UIItemData& UIItemData() const { return uIItemData; }
+  const game::PositionPlayer& PositionPlayer() const { return positionPlayer; }
+  const std::vector<TypeResourcesScenes>& BossData() const { return bossData.typeResourcesScenes; }
+  const game::StoneData& StoneData() const { return stoneData; }
+  const game::TelePost& TelePost() const { return telePost; }
+  const game::LoadSceneData& LoadSceneData() const { return loadSceneData; }
+  const game::TypeDutyManager& TypeDutyManager() const { return typeDutyManager; }
+  const std::vector<TypeResourcesScenes>& DutyScene() const { return dutyScene.typeResourcesScenes; }
+  const game::KeyData& KeyData() const { return keyData; }
+  const game::FinishGame& FinishGame() const { return finishGame; }
+  const game::GiftfFestival& GiftfFestival() const { return giftfFestival; }
+
+  // Creation: register, connect to the cloud, load everything.
+  void Awake() override;
+  // The store cannot stay disabled.
+  void OnDisable() override;
+
+  // The key of the local store and the cloud child: the key's name, followed
+  // by the current slot text for a per-slot key.
+  std::string KeyFor(TypeResourcesKey key) const;
+  static bool IsPerSlot(TypeResourcesKey key);
+
+  // ---- loading ----
+  void LoadAllData();
+  void LoadKeyUserID();
+  void LoadKeyPlayerDataInfor();
+  void LoadDataSlot();
+  void LoadDataSetting();
+  void LoadDataUIResources();
+  void LoadDataUIItem();
+  void LoadDataPositionPlayer();
+  void LoadDataBossData();
+  void LoadDataGift();
+  void LoadDataStone();
+  void LoadDataTelePost();
+  void LoadDataTime();
+  void LoadDataLoadScene();
+  void LoadDuty();
+  void LoadDutyScene();
+  void LoadInputKey();
+  void LoadTimeFinish();
+
+  // ---- checks ----
+  bool CheckKey(const std::string& id) const;  // that slot is in use on this device
+  bool CheckUserID() const;
+  bool CheckUserName();
+  bool CheckUserAge();
+  bool CheckUserADS() const;
+  // The stored play time of slot `id`; 0 (logged) when it is not a number.
+  std::int64_t GetTimePlayed(const std::string& id) const;
+
+  // ---- save operations: the whole record, locally (flushed unless noted)
+  // and to the cloud mirror ----
+  void SaveUserID(const std::string& newUserID);  // local only
+  void SaveADSStart();                            // local only
+  // Empty optionals keep the name and the age; a negative avatar keeps it.
+  void SaveUserInfor(const std::optional<std::string>& name, const std::optional<std::string>& age, int avatar);
+  void SaveDataSlot(const std::string& newSlot);
+  void SaveDataSetting(float dataQuality, float dataAudioBackground, float dataAudioEffect, int language);
+  // A negative argument keeps the stored value.
+  void SaveDataUIResources(int gold, float hp, float mana, float damage);
+  void EndStart();
+  void UpDateUIResources(TypeResourcesItemData typeResourcesItemData);
+  void UpDateUIResourcesPet(TypeResourcesItemData typeResourcesItemData);
+  // Callers raise actionChest themselves when the panels must refresh.
+  void SaveDataUIItem(TypeResourcesUIItem typeResourcesUIItem, TypeResourcesItemData typeResourcesItemData, int count,
+                      bool add);
+  // No_Scene stores only the facing.
+  void SaveDataPositionPlayer(TypeResourcesScenes typeResourcesScenes, Vector2 newPosition, float direction);
+  void SaveDataBoss(TypeResourcesScenes typeResourcesScenes);
+  void SaveDataStone(int id, TypeResourcesScenes typeResourcesScenes, std::int64_t time);
+  void RemoveDataStone(int id, TypeResourcesScenes typeResourcesScenes);
+  void SaveDataTelePost(TypeResourcesScenes typeResourcesScenes, Vector2 position);
+  void SaveDataTelePostMove(bool move);  // not flushed
+  void SavaDataLoadScene(TypeResourcesScenes typeResourcesScenes, bool load, bool start);  // not flushed
+  void SaveDuty(TypeResourcesDuty typeResources, int process, int processMax);
+  void RemoveDuty(TypeResourcesDuty typeResources, int processMax);
+  void SaveDutyScene(TypeResourcesScenes typeResourcesScenes);
+  void SaveInputKey(const std::vector<KeyInfor>& keyInfors);
+  // Records the current play time when it is positive and no slower than
+  // the stored finish.
+  void SaveFinishGame();
+  void SaveGift(TypeResourcesGift typeResourcesGift);
+  void SaveNewDuty(TypeResourcesGift typeResourcesGift, const std::vector<int>& proccess, bool finish);
+
+  // ---- notifications, raised by the code that changed the inventory or
+  // the gold; the save operations never raise them ----
+  void InvokeActionChest(TypeResourcesUIItem typeResourcesUIItem);
+  void InvokeActionShop();
+
+  // ---- cloud mirror ----
+  // Sets `reference` to the database root once the build has a cloud
+  // database; until then it stays none and nothing is mirrored.
+  void ReferenceToServer();
+  // Starts writing the plain text at "UserID: " + userID + "/" + key without
+  // waiting; nothing without a reference, and failures are dropped.
+  void SaveRealtimeDataBase(const std::string& key, const std::string& value);
+
+ private:
+  template <typename R>
+  void WriteRecord(TypeResourcesKey key, const R& record, bool flush = true);
+  void WriteText(TypeResourcesKey key, const std::string& text, bool flush, bool mirror);
+
+  bool hasPlayerDataInfor_ = false;  // a profile has been loaded
+};
+
+}  // namespace game

@@ -1,0 +1,61 @@
+#pragma once
+// A headless engine with the core types registered, a scene holding the
+// save store, and a cloud database that only records what it is sent.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/RegisterCoreTypes.h"
+#include "core/save/DataManager.h"
+#include "core/save/SaveGame.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/store/Preferences.h"
+#include "tests/support/EngineTest.h"
+
+namespace game::test {
+
+class RecordingDatabase : public DatabaseReference {
+ public:
+  struct Write {
+    std::string path;
+    std::string json;
+  };
+  void SetRawJsonValueAsync(const std::string& path, const std::string& json) override {
+    writes.push_back({path, json});
+  }
+  std::vector<Write> writes;
+};
+
+class DataManagerTest : public engine::test::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    RegisterCoreTypes();
+  }
+  void TearDown() override {
+    engine::SceneManager::UnloadAll();
+    engine::Preferences::Close();
+    EngineTest::TearDown();
+  }
+
+  // A scene with one store: active as in a gameplay scene, or inactive from
+  // the start as in the menu scenes.
+  DataManager* StartScene(bool active = true, const std::string& name = "Level") {
+    LoadSceneJson(std::string(R"({"objects":[{"id":1,"name":"DataManager","active":)") +
+                      (active ? "true" : "false") + R"(,"components":[{"type":"DataManager"}]}]})",
+                  name);
+    return engine::FindObjectOfType<DataManager>(true);
+  }
+
+  std::shared_ptr<RecordingDatabase> Mirror(DataManager* store) {
+    auto db = std::make_shared<RecordingDatabase>();
+    store->reference = db;
+    return db;
+  }
+
+  // The plain text stored under `key`, "<none>" when it cannot be read.
+  static std::string Stored(const std::string& key) { return SaveGame::LoadData(key).value_or("<none>"); }
+  static void Plant(const std::string& key, const std::string& plain) { SaveGame::SaveData(plain, key, false); }
+};
+
+}  // namespace game::test
