@@ -1,7 +1,9 @@
 #include "engine/render/MaterialMask.h"
 
 #include <cmath>
+#include <algorithm>
 #include <list>
+#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -65,9 +67,22 @@ uint32_t Pack(Color c) {
 }  // namespace
 
 float DissolveKey(int x, int y, int width, int height) {
-  float cell = std::max(2.0f, std::min(width, height) / 6.0f);
-  float v = 0.7f * ValueNoise(x + 0.5f, y + 0.5f, cell, 17) + 0.3f * ValueNoise(x + 0.5f, y + 0.5f, cell / 3, 91);
-  return std::clamp(v, 0.0f, 0.99999f);
+  // Keys of one size of picture: a smooth noise, equalised so that a threshold t hides a share t of the pixels.
+  static std::map<std::pair<int, int>, std::vector<float>> maps;
+  auto& keys = maps[{width, height}];
+  if (keys.empty()) {
+    const size_t n = static_cast<size_t>(width) * static_cast<size_t>(height);
+    float cell = std::max(2.0f, std::min(width, height) / 6.0f);
+    std::vector<std::pair<float, size_t>> raw(n);
+    for (size_t i = 0; i < n; ++i) {
+      float px = static_cast<float>(i % size_t(width)) + 0.5f, py = static_cast<float>(i / size_t(width)) + 0.5f;
+      raw[i] = {0.7f * ValueNoise(px, py, cell, 17) + 0.3f * ValueNoise(px, py, cell / 3, 91), i};
+    }
+    std::sort(raw.begin(), raw.end());
+    keys.resize(n);
+    for (size_t r = 0; r < n; ++r) keys[raw[r].second] = static_cast<float>(r) / static_cast<float>(n);
+  }
+  return keys[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
 }
 
 MaskedPicture MaskSprite(const Sprite& sprite, const Material* material) {

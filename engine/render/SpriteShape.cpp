@@ -178,9 +178,10 @@ void SpriteShapeController::Fields(FieldSet& f) {
 }
 
 void SpriteShapeController::Rebuild() {
-  if (builtVersion_ == spline.version() && builtDetail_ == splineDetail) return;
+  if (builtVersion_ == spline.version() && builtDetail_ == splineDetail && builtOpen_ == spline.isOpenEnded) return;
   builtVersion_ = spline.version();
   builtDetail_ = splineDetail;
+  builtOpen_ = spline.isOpenEnded;
   outline_ = spline.Sample(splineDetail);
   triangles_ = spline.isOpenEnded ? std::vector<int>{} : TriangulatePolygon(outline_);
 }

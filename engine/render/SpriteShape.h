@@ -75,6 +75,7 @@ class SpriteShapeController : public Renderer {
   void Rebuild();
   uint64_t builtVersion_ = 0;
   int builtDetail_ = 0;
+  bool builtOpen_ = false;
   std::vector<Vector2> outline_;
   std::vector<int> triangles_;
 };

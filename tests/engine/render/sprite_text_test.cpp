@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "engine/data/Assets.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/Log.h"
+#include "tests/engine/render/RenderTestSupport.h"
+
+namespace engine::test {
+namespace {
+
+TEST(SpriteText, ReadsPaletteRowsPivotAndScale) {
+  const char* text =
+      "# two by three\n"
+      "pixelsPerUnit: 16\n"
+      "pivot: 0.5 0\n"
+      "palette:\n"
+      "  . transparent\n"
+      "  R #FF0000\n"
+      "  g #00FF0080\n"
+      "\n"
+      "rows:\n"
+      "  R.\n"
+      "  .g\n"
+      "  gR\n";
+  std::string error;
+  auto s = ParseSpriteText(text, "a.sprite.txt", error);
+  ASSERT_TRUE(s) << error;
+  EXPECT_EQ(s->rect, (IntRect{0, 0, 2, 3}));
+  EXPECT_EQ(s->pixelsPerUnit, 16);
+  EXPECT_EQ(s->pivot, (Vector2{0.5f, 0}));
+  const Image& img = s->texture->image();
+  EXPECT_EQ(img.Get(0, 0), Color::red());
+  EXPECT_EQ(img.Get(1, 0).a, 0);
+  EXPECT_EQ(img.Get(1, 1), (Color{0, 1, 0, 128 / 255.0f}));
+  EXPECT_EQ(img.Get(1, 2), Color::red());
+  EXPECT_FLOAT_EQ(s->size().y, 3 / 16.0f);
+  EXPECT_FLOAT_EQ(s->boundsMin().y, 0);
+}
+
+struct BadGrid {
+  const char* name;
+  const char* text;
+  const char* message;  // the whole error, file and line included
+};
+
+class SpriteTextErrors : public ::testing::TestWithParam<BadGrid> {};
+
+TEST_P(SpriteTextErrors, NameTheFileAndLine) {
+  std::string error;
+  EXPECT_FALSE(ParseSpriteText(GetParam().text, "x.sprite.txt", error));
+  EXPECT_EQ(error, GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpriteTextErrors,
+    ::testing::Values(
+        BadGrid{"UnknownCharacter", "palette:\n  R #FF0000\nrows:\n  RR\n  RQ\n",
+                "x.sprite.txt:5: unknown palette character 'Q' in column 2"},
+        BadGrid{"UnevenRow", "palette:\n  R #FF0000\nrows:\n  RRR\n  RR\n",
+                "x.sprite.txt:5: row 2 is 2 characters wide, the first row is 3"},
+        BadGrid{"BadColour", "palette:\n  R #FF00\n",
+                "x.sprite.txt:2: bad colour '#FF00' (expected #RRGGBB, #RRGGBBAA or transparent)"},
+        BadGrid{"TwiceGivenCharacter", "palette:\n  R #FF0000\n  R #00FF00\n",
+                "x.sprite.txt:3: palette character 'R' is given twice"},
+        BadGrid{"UnknownSetting", "# ok\nscale: 2\n", "x.sprite.txt:2: unknown setting 'scale'"},
+        BadGrid{"BadPivot", "pivot: 0.5\n", "x.sprite.txt:1: pivot must be two numbers, x and y"},
+        BadGrid{"ZeroScale", "pixelsPerUnit: 0\n", "x.sprite.txt:1: pixelsPerUnit must be a positive number"},
+        BadGrid{"NoRows", "palette:\n  R #FF0000\n", "x.sprite.txt: no rows of pixels"},
+        BadGrid{"MissingImage", "image: nowhere.png\n",
+                "x.sprite.txt:1: nowhere.png: cannot read the image (Couldn't open nowhere.png)"}),
+    [](const auto& info) { return info.param.name; });
+
+class SpriteAssets : public RenderFixtureTest {};
+
+TEST_F(SpriteAssets, LoadByNameFromTextAndFromAPngSheet) {
+  std::string error;
+  Sprite* hero = Assets::Load<Sprite>("hero", &error);
+  ASSERT_TRUE(hero) << error;
+  EXPECT_EQ(hero->rect, (IntRect{0, 0, 8, 11}));
+  EXPECT_EQ(hero->pivot, (Vector2{0.5f, 0}));
+  EXPECT_EQ(Assets::Load<Sprite>("hero"), hero);  // loaded once
+
+  Sprite* cell = Assets::Load<Sprite>("sheet", &error);
+  ASSERT_TRUE(cell) << error;
+  EXPECT_EQ(cell->rect, (IntRect{2, 0, 2, 2}));
+  EXPECT_EQ(cell->texture->image().Get(cell->rect.x, 0), (Color{0, 1, 0, 1}));
+  EXPECT_FLOAT_EQ(cell->size().x, 1);
+}
+
+TEST_F(SpriteAssets, AMissingSpriteNamesItsFile) {
+  std::string error;
+  EXPECT_FALSE(Assets::Load<Sprite>("nope", &error));
+  EXPECT_NE(error.find("sprite 'nope': missing file " + FixturePath("render") + "/sprites/nope.sprite.txt"),
+            std::string::npos)
+      << error;
+}
+
+TEST_F(SpriteAssets, ASceneNamingAMissingSpriteOrLayerFailsToLoad) {
+  LogCapture log;
+  EXPECT_FALSE(LoadSceneJson(R"({"objects": [{"id": 1, "name": "A",
+      "components": [{"type": "SpriteRenderer", "sprite": "nope"}]}]})"));
+  EXPECT_TRUE(log.Contains("missing file")) << "no error naming the sprite file";
+  EXPECT_FALSE(LoadSceneJson(R"({"objects": [{"id": 1, "name": "A",
+      "components": [{"type": "SpriteRenderer", "sprite": "hero", "sortingLayer": "Sky"}]}]})"));
+  EXPECT_TRUE(log.Contains("unknown sorting layer 'Sky'"));
+}
+
+}  // namespace
+}  // namespace engine::test
