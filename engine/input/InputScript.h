@@ -10,11 +10,11 @@
 //   <frame> pointer move <id> <x> <y>
 //   <frame> pointer up <id> <x> <y>
 //
-// <frame> is the frame number (Time.frameCount) whose input step takes the
-// event; frames never decrease down the file. <key> is a key name as the
-// game shows it ("Space", "LeftShift", "A") or its code (32). <id> is the
-// touch's fingerId (0 for the mouse), <x> <y> screen pixels from the
-// bottom-left corner.
+// <frame> is the number of the frame (Time.frameCount, 1 for a run's first
+// frame) whose input step takes the event; frames never decrease down the
+// file. <key> is a key name as the game shows it ("Space", "LeftShift", "A")
+// or its code (32). <id> is the touch's fingerId (0 for the mouse); <x> <y>
+// are screen pixels from the bottom-left corner.
 #include <cstdint>
 #include <fstream>
 #include <istream>
