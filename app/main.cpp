@@ -68,7 +68,12 @@ int Run(RunOptions& o, bool checkData) {
   }
   if (!CheckFlagsServed(o)) return 2;
 
+  int errorsBefore = Log::ErrorCount();
   InstallEngineSystems(o);
+  if (Log::ErrorCount() > errorsBefore) {  // a bad input file, a missing font...
+    Engine::Get().Reset();
+    return 1;
+  }
   std::string start = o.scene.empty() ? "Loader" : o.scene;
   if (!SceneManager::LoadSceneNow(start)) {
     Log::Error("could not start: the scene '{}' did not load", start);
