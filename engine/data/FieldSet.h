@@ -106,6 +106,8 @@ class FieldSet {
 
   void Error(const std::string& where, const std::string& message);
   LoadErrors* errors() const { return errors_; }
+  // Where this pass reads from ("file: object.Type.field"), for errors a record reports itself.
+  const std::string& context() const { return context_; }
   RefCodec* refs() const { return refs_; }
 
  private:

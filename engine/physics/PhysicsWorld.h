@@ -1,0 +1,158 @@
+#pragma once
+// The physics of one scene: a Box2D world with the scene's bodies and
+// colliders. Components ask for their Box2D objects when they become active
+// and give them up when they leave; the world creates them lazily (before a
+// step or a query), removes them at once, and queues both while it is locked
+// (during a step and the contact dispatch that follows it).
+//
+// A step: accumulated forces applied, frozen axes zeroed, the Box2D step,
+// frozen axes held (the freeze fix-up), transforms written, then the contacts
+// collected during the step dispatched. Interpolated bodies get a drawn pose
+// blended between their last two physics poses in the frame's animation
+// phase; the physics pose is put back at the start of the next frame, so
+// game code in FixedUpdate and Update always sees the physics pose.
+#include <box2d/b2_distance.h>
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace engine {
+
+class Scene;
+
+inline b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
+inline Vector2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
+
+// Turns a collider's description into fixtures on a Box2D body: points are
+// in the collider's space, mapped through its scale and its placement on
+// the body.
+class ShapeBuilder {
+ public:
+  void Box(Vector2 center, Vector2 size);
+  void Circle(Vector2 center, float radius);
+  void Polygon(const std::vector<Vector2>& outline, Vector2 offset);
+  void Edges(const std::vector<Vector2>& points, Vector2 offset);
+
+ private:
+  friend class PhysicsWorld;
+  ShapeBuilder(b2Body* body, b2FixtureDef def, Vector3 frame, Vector2 scale, std::vector<b2Fixture*>& out)
+      : body_(body), def_(def), frame_(frame), scale_(scale), out_(out) {}
+  b2Vec2 Map(Vector2 p) const;
+  void Add(const b2Shape& shape);
+  void AddConvex(const std::vector<b2Vec2>& points);
+
+  b2Body* body_;
+  b2FixtureDef def_;
+  Vector3 frame_;  // x, y, angle in radians
+  Vector2 scale_;
+  std::vector<b2Fixture*>& out_;
+};
+
+class PhysicsWorld {
+ public:
+  PhysicsWorld();
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  // The world of a scene, made on first use.
+  static PhysicsWorld& Of(Scene& scene);
+  static PhysicsWorld* Find(Scene& scene);
+  // The live worlds of the loaded scenes.
+  static std::vector<PhysicsWorld*> All();
+
+  b2World& world() { return *world_; }
+  Scene* scene() const { return scene_; }
+  bool locked() const { return locked_; }
+
+  // ---- component hooks ----
+  void BodyWanted(Rigidbody2D& rb, bool wanted);
+  void ColliderWanted(Collider2D& c, bool wanted);
+  void ColliderShapeChanged(Collider2D& c);
+  // Runs `fn` now, or once the dispatch is over when the world is locked.
+  void Defer(std::function<void()> fn);
+  void ApplyMass(Rigidbody2D& rb);
+  // Puts a body (and its object) at a pose, with nothing drawn in between.
+  void Teleport(Rigidbody2D& rb, b2Vec2 position, float angle);
+  // A component being destroyed lets go of its Box2D objects.
+  void Forget(Rigidbody2D& rb);
+  void Forget(Collider2D& c);
+
+  // ---- the frame ----
+  // Applies what components asked for and dispatches the contacts that it
+  // caused, until nothing is left (does nothing while locked).
+  void Settle();
+  void Step(float dt);
+  void Interpolate(float alpha);
+  void RestorePhysicsPoses();
+  // The scene is going: everything is let go without any callback.
+  void Shutdown();
+  bool dead() const { return dead_; }
+
+  // ---- queries ----
+  void Refilter(int layerA, int layerB);
+  bool Touching(const Collider2D& a, const Collider2D& b) const;
+  // Every fixture whose proxy box overlaps `box` and that a query with this
+  // mask sees; `fn(fixture, child)` returns false to stop.
+  void QueryProxies(const b2AABB& box, int layerMask, const std::function<bool(b2Fixture*, int)>& fn) const;
+
+  static Collider2D* ColliderOf(const b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+  }
+
+ private:
+  class Listener;
+  class Filter;
+  struct Event;
+  struct ManualPair;
+
+  void Init(Scene& scene);
+  void MarkDirty(Rigidbody2D& rb);
+  void MarkDirty(Collider2D& c);
+  void ApplyPending();
+  void ReconcileBody(Rigidbody2D& rb);
+  void ReconcileCollider(Collider2D& c);
+  bool ShouldExist(const Component& c, bool wanted) const;
+  bool Foreign(Component& c);
+  Rigidbody2D* NearestBody(Collider2D& c);
+  void CreateBody(Rigidbody2D& rb);
+  void DestroyBody(Rigidbody2D& rb);
+  void Attach(Collider2D& c, Rigidbody2D* rb);
+  void Detach(Collider2D& c);
+  void BuildFixtures(Collider2D& c);
+  void DestroyFixtures(Collider2D& c);
+  void WakeAround(const Collider2D& c);
+  bool PullBody(Rigidbody2D& rb);
+  void CheckCollider(Collider2D& c);
+  void PlaceFrame(const Collider2D& c, Vector3& frame, Vector2& scale) const;
+  void WriteTransform(Rigidbody2D& rb, b2Vec2 pos, float angle);
+  void MoveForeign();
+  void UpdateManualPairs();
+  void DropManualPairs(const Collider2D& c);
+  void Dispatch();
+  void Deliver(const Event& e, bool sideA);
+
+  std::unique_ptr<b2World> world_;
+  std::unique_ptr<Listener> listener_;
+  std::unique_ptr<Filter> filter_;
+  Scene* scene_ = nullptr;
+  std::vector<Rigidbody2D*> bodies_;   // with a Box2D body
+  std::vector<Collider2D*> statics_;   // with a static Box2D body of their own
+  std::vector<Ref<Rigidbody2D>> dirtyBodies_;
+  std::vector<Ref<Collider2D>> dirtyColliders_;
+  std::vector<std::function<void()>> deferred_;
+  std::vector<Event> events_;
+  std::vector<ManualPair> manual_;  // trigger pairs Box2D does not make (no dynamic side)
+  std::unordered_set<uint64_t> entered_;  // (receiver, other) told of an enter and not yet of the exit
+  bool locked_ = false;
+  bool dead_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,173 @@
+#include "tests/engine/physics/PhysicsTest.h"
+
+namespace engine::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class ContactsTest : public PhysicsTest {};
+
+TEST_F(ContactsTest, TriggerEnterAndExitReachBothSidesWithTheOther) {
+  ASSERT_TRUE(LoadSceneJson(R"({"objects": [
+    {"id": 1, "name": "Zone", "tag": "Finish", "components": [
+      {"type": "BoxCollider2D", "size": [1, 1], "isTrigger": true}, {"type": "ContactRecorder"}]},
+    {"id": 2, "name": "Hero", "tag": "Player", "position": [-2, 0, 0], "components": [
+      {"type": "Rigidbody2D", "gravityScale": 0}, {"type": "CircleCollider2D", "radius": 0.25},
+      {"type": "ContactRecorder"}]}]})"));
+  Get<Rigidbody2D>("Hero")->SetVelocity({10, 0});
+  Steps(5);  // x = -1: not yet inside
+  EXPECT_EQ(Log(), Lines{});
+  Steps(5);  // x = 0
+  EXPECT_EQ(Sorted(), (Lines{"Hero: trigger enter Zone (tag Finish)", "Zone: trigger enter Hero (tag Player)"}));
+  ContactLog().clear();
+  Steps(10);
+  EXPECT_EQ(Sorted(), (Lines{"Hero: trigger exit Zone (tag Finish)", "Zone: trigger exit Hero (tag Player)"}));
+}
+
+TEST_F(ContactsTest, ChildColliderReportsToItsObjectAndToTheBodysObject) {
+  ASSERT_TRUE(LoadSceneJson(R"({"objects": [
+    {"id": 1, "name": "Ground", "position": [0, -0.5, 0], "components": [
+      {"type": "BoxCollider2D", "size": [10, 1]}, {"type": "ContactRecorder"}]},
+    {"id": 2, "name": "Hero", "position": [0, 1, 0], "components": [
+      {"type": "Rigidbody2D"}, {"type": "ContactRecorder"}],
+     "children": [{"id": 3, "name": "Feet", "position": [0, -0.5, 0], "components": [
+       {"type": "BoxCollider2D", "size": [0.5, 0.2]}, {"type": "ContactRecorder"}]}]}]})"));
+  Steps(60);
+  EXPECT_EQ(Sorted(), (Lines{"Feet: collision enter Ground (tag Untagged)", "Ground: collision enter Feet (tag Untagged)",
+                            "Hero: collision enter Ground (tag Untagged)"}));
+  // The relative velocity of the ground seen from the falling hero points up.
+  EXPECT_GT(Get<ContactRecorder>("Feet")->lastRelativeVelocity.y, 0);
+  EXPECT_LT(Get<ContactRecorder>("Ground")->lastRelativeVelocity.y, 0);
+}
+
+TEST_F(ContactsTest, DisablingSendsExitsAndEnablingAnOverlapSendsEnters) {
+  ASSERT_TRUE(LoadSceneJson(R"({"objects": [
+    {"id": 1, "name": "Zone", "components": [
+      {"type": "BoxCollider2D", "size": [2, 2], "isTrigger": true}, {"type": "ContactRecorder"}]},
+    {"id": 2, "name": "Hero", "components": [
+      {"type": "Rigidbody2D", "gravityScale": 0}, {"type": "CircleCollider2D", "radius": 0.25},
+      {"type": "ContactRecorder"}]}]})"));
+  Steps(2);
+  ContactLog().clear();
+
+  Get<Collider2D>("Zone")->SetEnabled(false);  // exits go out at once
+  EXPECT_EQ(Sorted(), (Lines{"Hero: trigger exit Zone (tag Untagged)", "Zone: trigger exit Hero (tag Untagged)"}));
+  ContactLog().clear();
+  Get<Collider2D>("Zone")->SetEnabled(true);
+  Steps(1);
+  EXPECT_EQ(CountLines("Hero: trigger enter Zone (tag Untagged)"), 1);
+  ContactLog().clear();
+
+  // A deactivated object hears nothing; the other side hears the exit.
+  GameObject* hero = Obj("Hero");
+  hero->SetActive(false);
+  EXPECT_EQ(Log(), Lines{"Zone: trigger exit Hero (tag Untagged)"});
+  ContactLog().clear();
+  hero->SetActive(true);
+  Steps(1);
+  EXPECT_EQ(Log().size(), 2u);
+}
+
+// Both zones are entered in the same step; whichever is told first
+// deactivates the hero, so the other zone's enter is dropped.
+TEST_F(ContactsTest, EnterIsDroppedWhenItsObjectWasDeactivatedEarlierInTheDispatch) {
+  ASSERT_TRUE(LoadSceneJson(R"({"objects": [
+    {"id": 1, "name": "ZoneA", "position": [-0.3, 0, 0], "components": [
+      {"type": "BoxCollider2D", "isTrigger": true}, {"type": "ContactRecorder", "deactivateOther": true}]},
+    {"id": 2, "name": "ZoneB", "position": [0.3, 0, 0], "components": [
+      {"type": "BoxCollider2D", "isTrigger": true}, {"type": "ContactRecorder", "deactivateOther": true}]},
+    {"id": 3, "name": "Hero", "position": [0, 3, 0], "components": [
+      {"type": "Rigidbody2D", "gravityScale": 0}, {"type": "CircleCollider2D", "radius": 0.1}]}]})"));
+  Steps(1);
+  Obj("Hero")->transform()->SetPosition({0, 0, 0});
+  GameObject* hero = Obj("Hero");
+  Steps(2);
+  EXPECT_EQ(CountLines("ZoneA: trigger enter Hero (tag Untagged)") + CountLines("ZoneB: trigger enter Hero (tag Untagged)"),
+            1);
+  EXPECT_FALSE(hero->activeSelf());
+}
+
+// Disabling a collider from inside a contact callback is carried out once
+// the dispatch is over; its pending enter is dropped.
+TEST_F(ContactsTest, ChangesAskedForDuringTheDispatchWaitForItsEnd) {
+  ASSERT_TRUE(LoadSceneJson(R"({"objects": [
+    {"id": 1, "name": "Switch", "position": [-0.3, 0, 0], "components": [
+      {"type": "BoxCollider2D", "isTrigger": true}, {"type": "ContactRecorder", "disableTarget": 2}]},
+    {"id": 2, "name": "Door", "position": [0.3, 0, 0], "components": [
+      {"type": "BoxCollider2D", "isTrigger": true}, {"type": "ContactRecorder"}]},
+    {"id": 3, "name": "Hero", "position": [0, 3, 0], "components": [
+      {"type": "Rigidbody2D", "gravityScale": 0}, {"type": "CircleCollider2D", "radius": 0.1}]}]})"));
+  Steps(1);
+  Obj("Hero")->transform()->SetPosition({0, 0, 0});
+  Steps(1);
+  bool switchFirst = Log().size() == 1;
+  EXPECT_EQ(CountLines("Switch: trigger enter Hero (tag Untagged)"), 1);
+  // When the door was told first it heard its enter and now hears the exit.
+  EXPECT_EQ(CountLines("Door: trigger exit Hero (tag Untagged)"), switchFirst ? 0 : 1);
+  EXPECT_EQ(Physics2D::OverlapCircle({0.4f, 0}, 0.05f), nullptr);
+  Steps(2);
+  EXPECT_EQ(CountLines("Door: trigger enter Hero (tag Untagged)"), switchFirst ? 0 : 1);
+}
+
+// Box2D pairs bodies only when one is dynamic; a kinematic body still
+// meets static and kinematic triggers.
+TEST_F(ContactsTest, KinematicBodyMeetsStaticAndKinematicTriggers) {
+  for (const char* zoneBody : {"", R"({"type": "Rigidbody2D", "bodyType": 1},)"}) {
+    SCOPED_TRACE(zoneBody);
+    ContactLog().clear();
+    ASSERT_TRUE(LoadSceneJson(std::string(R"({"objects": [
+      {"id": 1, "name": "Zone", "components": [)") + zoneBody + R"(
+        {"type": "BoxCollider2D", "isTrigger": true}, {"type": "ContactRecorder"}]},
+      {"id": 2, "name": "Cam", "position": [-2, 0, 0], "components": [
+        {"type": "Rigidbody2D", "bodyType": 1}, {"type": "BoxCollider2D", "size": [0.5, 0.5]},
+        {"type": "ContactRecorder"}]}]})"));
+    Get<Rigidbody2D>("Cam")->SetVelocity({10, 0});
+    Steps(10);
+    EXPECT_EQ(Sorted(), (Lines{"Cam: trigger enter Zone (tag Untagged)", "Zone: trigger enter Cam (tag Untagged)"}));
+    EXPECT_TRUE(Get<Collider2D>("Cam")->IsTouching(*Get<Collider2D>("Zone")));
+    Steps(10);
+    EXPECT_EQ(Log().size(), 4u);
+    EXPECT_EQ(CountLines("Zone: trigger exit Cam (tag Untagged)"), 1);
+    EXPECT_FALSE(Get<Collider2D>("Cam")->IsTouching(*Get<Collider2D>("Zone")));
+  }
+}
+
+// Order within a fixed step: FixedUpdate, forces, the step, the dispatch,
+// then the routines waiting for the fixed step.
+class OrderProbe : public Behaviour {
+ public:
+  static inline std::vector<std::string> order;
+  void Start() override { StartRoutine(Wait()); }
+  void FixedUpdate() override {
+    order.push_back("fixed");
+    if (auto* rb = GetComponent<Rigidbody2D>()) rb->AddForce({0, -2000});
+  }
+  void OnTriggerEnter2D(Collider2D&) override {
+    order.push_back("enter");
+    // The force added in this step's FixedUpdate already acted.
+    entered = GetComponent<Rigidbody2D>()->velocity().y;
+  }
+  Routine Wait() {
+    for (;;) {
+      co_await WaitFixed();
+      order.push_back("routine");
+    }
+  }
+  float entered = 0;
+};
+
+TEST_F(ContactsTest, FixedStepRunsFixedUpdateThenStepThenDispatchThenRoutines) {
+  TypeRegistry::Instance().Register<OrderProbe>("OrderProbe");
+  OrderProbe::order.clear();
+  ASSERT_TRUE(LoadSceneJson(R"({"objects": [
+    {"id": 1, "name": "Zone", "components": [{"type": "BoxCollider2D", "size": [4, 0.1], "isTrigger": true}]},
+    {"id": 2, "name": "Probe", "components": [
+      {"type": "Rigidbody2D", "gravityScale": 0}, {"type": "CircleCollider2D", "radius": 0.1},
+      {"type": "OrderProbe"}]}]})"));
+  Steps(1);
+  EXPECT_EQ(OrderProbe::order, (Lines{"fixed", "enter", "routine"}));
+  EXPECT_NEAR(Get<OrderProbe>("Probe")->entered, -2000 * 0.02f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace engine::test
