@@ -8,13 +8,6 @@
 
 namespace engine {
 
-namespace {
-LiveList<Camera>& Registry() {
-  static LiveList<Camera> list;
-  return list;
-}
-}  // namespace
-
 void Camera::Fields(FieldSet& f) {
   f("orthographicSize", orthographicSize);
   f("nearClipPlane", nearClipPlane);
@@ -25,12 +18,12 @@ void Camera::Fields(FieldSet& f) {
   f("cullingMask", cullingMask);
 }
 
-void Camera::OnEnable() { Registry().Add(this, registryIndex_); }
+void Camera::OnEnable() { LiveList<Camera>::Of().Add(this, registryIndex_); }
 
-void Camera::OnDisable() { Registry().Remove(registryIndex_); }
+void Camera::OnDisable() { LiveList<Camera>::Of().Remove(registryIndex_); }
 
 std::vector<Camera*> Camera::allCameras() {
-  std::vector<Camera*> out = Registry().items();
+  std::vector<Camera*> out = LiveList<Camera>::Of().items();
   std::sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
     if (a->depth != b->depth) return a->depth < b->depth;
     return a->GetInstanceID() < b->GetInstanceID();

@@ -3,11 +3,13 @@
 #include "engine/data/FieldSet.h"
 #include "engine/render/Camera.h"
 #include "engine/render/VirtualCamera.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/render/LiveList.h"
 
 namespace engine {
 
 void CameraBrain::Fields(FieldSet&) {}
+void CameraBrain::OnEnable() { LiveList<CameraBrain>::Of().Add(this, registryIndex_); }
+void CameraBrain::OnDisable() { LiveList<CameraBrain>::Of().Remove(registryIndex_); }
 
 void CameraBrain::UpdatePose(float dt) {
   VirtualCamera* v = VirtualCamera::Active();
@@ -23,8 +25,7 @@ void CameraBrain::UpdatePose(float dt) {
 }
 
 void CameraBrain::UpdateAll(float dt) {
-  for (CameraBrain* b : FindObjectsOfType<CameraBrain>())
-    if (b->enabled()) b->UpdatePose(dt);
+  for (CameraBrain* b : LiveList<CameraBrain>::Of().items()) b->UpdatePose(dt);
 }
 
 }  // namespace engine

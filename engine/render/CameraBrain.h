@@ -13,6 +13,8 @@ class VirtualCamera;
 class CameraBrain : public Behaviour {
  public:
   void Fields(FieldSet& f) override;
+  void OnEnable() override;
+  void OnDisable() override;
 
   // Moves this brain's camera to the active virtual camera; `dt` advances the noise.
   void UpdatePose(float dt);
@@ -25,6 +27,7 @@ class CameraBrain : public Behaviour {
  private:
   double noiseTime_ = 0;
   Vector2 lastNoise_;
+  int registryIndex_ = -1;
 };
 
 }  // namespace engine

@@ -7,13 +7,6 @@
 
 namespace engine {
 
-namespace {
-LiveList<Light2D>& Registry() {
-  static LiveList<Light2D> list;
-  return list;
-}
-}  // namespace
-
 void Light2D::Fields(FieldSet& f) {
   f("lightType", lightType);
   f("color", color);
@@ -22,12 +15,12 @@ void Light2D::Fields(FieldSet& f) {
   f("pointLightOuterRadius", pointLightOuterRadius);
 }
 
-void Light2D::OnEnable() { Registry().Add(this, registryIndex_); }
+void Light2D::OnEnable() { LiveList<Light2D>::Of().Add(this, registryIndex_); }
 
-void Light2D::OnDisable() { Registry().Remove(registryIndex_); }
+void Light2D::OnDisable() { LiveList<Light2D>::Of().Remove(registryIndex_); }
 
 std::vector<Light2D*> Light2D::All() {
-  std::vector<Light2D*> out = Registry().items();
+  std::vector<Light2D*> out = LiveList<Light2D>::Of().items();
   std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->GetInstanceID() < b->GetInstanceID(); });
   return out;
 }

@@ -8,6 +8,11 @@ namespace engine {
 template <typename T>
 class LiveList {
  public:
+  // The one list of live members of type T.
+  static LiveList& Of() {
+    static LiveList list;
+    return list;
+  }
   void Add(T* item, int& slot) {
     if (slot >= 0) return;
     slot = static_cast<int>(items_.size());

@@ -105,30 +105,31 @@ void RenderSystem::DrawFrame() {
 }
 
 void RenderSystem::DrawCamera(const Camera& camera) {
-  struct Item {
-    int layer, order;
-    float z;
-    int id;
-    Renderer* renderer;
-  };
-  std::vector<Item> items;
-  items.reserve(Renderer::All().size());
+  items_.clear();
   for (Renderer* r : Renderer::All()) {
     GameObject* go = r->gameObject();
     float z = r->transform()->position().z;
     if (!camera.SeesLayer(go->layer) || !camera.InClipRange(z)) continue;
-    items.push_back({SortingLayers::IndexOf(r->sortingLayer), r->sortingOrder, z, r->GetInstanceID(), r});
+    items_.push_back({SortingLayers::IndexOf(r->sortingLayer), r->sortingOrder, z, r->GetInstanceID(), r});
   }
-  // Back to front; every key is total, so the order never depends on the list's order.
-  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-    if (a.layer != b.layer) return a.layer < b.layer;
-    if (a.order != b.order) return a.order < b.order;
-    if (a.z != b.z) return a.z > b.z;
-    return a.id < b.id;
-  });
+  if (sortedFor_ != &camera || items_ != lastItems_) {
+    lastItems_ = items_;
+    sorted_ = items_;
+    sortedFor_ = &camera;
+    // Back to front; every key is total, so the order never depends on the list's order.
+    std::sort(sorted_.begin(), sorted_.end(), [](const DrawItem& a, const DrawItem& b) {
+      if (a.layer != b.layer) return a.layer < b.layer;
+      if (a.order != b.order) return a.order < b.order;
+      if (a.z != b.z) return a.z > b.z;
+      return a.id < b.id;
+    });
+  }
   RenderContext context(*graphics_, camera);
-  for (const Item& it : items) it.renderer->Draw(context);
+  for (const DrawItem& it : sorted_) it.renderer->Draw(context);
+  DrawLights(context);
+}
 
+void RenderSystem::DrawLights(const RenderContext& context) {
   std::vector<Light2D*> lights = Light2D::All();
   if (lights.empty()) return;
   // The light map: the global lights everywhere, each point light added on top, then multiplied in.

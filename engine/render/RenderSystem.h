@@ -6,6 +6,7 @@
 // the lights), passes after the world, then presents.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/Graphics.h"
 #include "engine/runtime/Engine.h"
@@ -33,6 +34,18 @@ class RenderSystem : public EngineSystem {
 
  private:
   void DrawCamera(const class Camera& camera);
+  void DrawLights(const class RenderContext& context);
+  struct DrawItem {
+    int layer, order;
+    float z;
+    int id;
+    class Renderer* renderer;
+    bool operator==(const DrawItem&) const = default;
+  };
+  // This frame's visible renderers in list order, and last frame's in list
+  // and in drawing order: an unchanged scene is not sorted again.
+  std::vector<DrawItem> items_, lastItems_, sorted_;
+  const class Camera* sortedFor_ = nullptr;
   std::unique_ptr<Graphics> graphics_;
   std::string screenshot_;
   bool keepFrame_ = false;  // window runs with --screenshot copy each frame before presenting

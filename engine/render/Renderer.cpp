@@ -10,13 +10,6 @@
 
 namespace engine {
 
-namespace {
-LiveList<Renderer>& Registry() {
-  static LiveList<Renderer> list;
-  return list;
-}
-}  // namespace
-
 void Renderer::Fields(FieldSet& f) {
   f("sortingLayer", sortingLayer);
   f("sortingOrder", sortingOrder);
@@ -28,11 +21,11 @@ void Renderer::OnLoaded(LoadContext& ctx) {
     ctx.Error("sortingLayer", "unknown sorting layer '" + sortingLayer + "'");
 }
 
-void Renderer::OnEnable() { Registry().Add(this, registryIndex_); }
+void Renderer::OnEnable() { LiveList<Renderer>::Of().Add(this, registryIndex_); }
 
-void Renderer::OnDisable() { Registry().Remove(registryIndex_); }
+void Renderer::OnDisable() { LiveList<Renderer>::Of().Remove(registryIndex_); }
 
-const std::vector<Renderer*>& Renderer::All() { return Registry().items(); }
+const std::vector<Renderer*>& Renderer::All() { return LiveList<Renderer>::Of().items(); }
 
 // ---- sorting layers ----
 

@@ -19,7 +19,9 @@ void SpriteRenderer::Draw(RenderContext& context) {
   Transform* t = transform();
   Vector3 scale = t->lossyScale();
   Vector2 s2{flipX ? -scale.x : scale.x, flipY ? -scale.y : scale.y};
-  context.DrawSprite(*s, t->position(), t->eulerAngles().z, s2, color, material.get());
+  Quaternion q = t->rotation();
+  float angle = (q.x == 0 && q.y == 0 && q.z == 0) ? 0 : q.eulerAngles().z;  // most sprites are not turned
+  context.DrawSprite(*s, t->position(), angle, s2, color, material.get());
 }
 
 }  // namespace engine

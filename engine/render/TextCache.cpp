@@ -3,8 +3,8 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <cstring>
 
+#include "engine/render/SurfaceImage.h"
 #include "engine/runtime/Log.h"
 
 namespace engine {
@@ -69,16 +69,14 @@ const Texture* TextCache::Get(std::string_view text, int size, int wrapWidth) {
     Log::Error("Text: cannot render \"{}\" ({})", s, TTF_GetError());
     return nullptr;
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_RGBA32, 0);
+  Image image;
+  std::string why;
+  bool converted = SurfaceToImage(surf, image, why);
   SDL_FreeSurface(surf);
-  if (!rgba) return nullptr;
-  Image image(rgba->w, rgba->h);
-  SDL_LockSurface(rgba);
-  for (int y = 0; y < rgba->h; ++y)
-    std::memcpy(image.At(0, y), static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                static_cast<size_t>(rgba->w) * 4);
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
+  if (!converted) {
+    Log::Error("Text: cannot convert \"{}\" ({})", s, why);
+    return nullptr;
+  }
 
   if (entries_.size() >= kCapacity) {
     entries_.erase(lru_.back().key);

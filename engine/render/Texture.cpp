@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/render/Graphics.h"
+#include "engine/render/SurfaceImage.h"
 
 namespace engine {
 
@@ -43,10 +44,17 @@ bool Image::LoadPng(const std::string& path, Image& out, std::string& error) {
     error = path + ": cannot read the image (" + IMG_GetError() + ")";
     return false;
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  std::string why;
+  bool ok = SurfaceToImage(loaded, out, why);
   SDL_FreeSurface(loaded);
+  if (!ok) error = path + ": cannot convert the image (" + why + ")";
+  return ok;
+}
+
+bool SurfaceToImage(SDL_Surface* surface, Image& out, std::string& error) {
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
   if (!rgba) {
-    error = path + ": cannot convert the image (" + SDL_GetError() + ")";
+    error = SDL_GetError();
     return false;
   }
   out = Image(rgba->w, rgba->h);

@@ -3,12 +3,13 @@
 #include <cmath>
 
 #include "engine/data/FieldSet.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/render/LiveList.h"
 
 namespace engine {
 
 namespace {
 uint64_t enableCounter = 0;
+
 
 float Lattice(int i, uint32_t seed, uint32_t axis) {
   uint32_t h = uint32_t(i) * 0x9e3779b1u ^ seed * 0x85ebca6bu ^ axis * 0xc2b2ae35u;
@@ -41,12 +42,16 @@ void VirtualCamera::Fields(FieldSet& f) {
   f("noise", noise);
 }
 
-void VirtualCamera::OnEnable() { enabledSerial_ = ++enableCounter; }
+void VirtualCamera::OnEnable() {
+  enabledSerial_ = ++enableCounter;
+  LiveList<VirtualCamera>::Of().Add(this, registryIndex_);
+}
+
+void VirtualCamera::OnDisable() { LiveList<VirtualCamera>::Of().Remove(registryIndex_); }
 
 VirtualCamera* VirtualCamera::Active() {
   VirtualCamera* best = nullptr;
-  for (VirtualCamera* v : FindObjectsOfType<VirtualCamera>()) {
-    if (!v->enabled()) continue;
+  for (VirtualCamera* v : LiveList<VirtualCamera>::Of().items()) {
     if (!best || v->priority > best->priority ||
         (v->priority == best->priority && v->enabledSerial_ > best->enabledSerial_))
       best = v;

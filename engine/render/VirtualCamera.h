@@ -26,6 +26,7 @@ class VirtualCamera : public Behaviour {
 
   void Fields(FieldSet& f) override;
   void OnEnable() override;
+  void OnDisable() override;
 
   // The live virtual camera of highest priority; on a tie the one enabled last.
   static VirtualCamera* Active();
@@ -34,6 +35,7 @@ class VirtualCamera : public Behaviour {
 
  private:
   uint64_t enabledSerial_ = 0;
+  int registryIndex_ = -1;
 };
 
 }  // namespace engine
