@@ -81,7 +81,7 @@ void RenderSystem::OnDraw() { DrawFrame(); }
 
 void RenderSystem::OnShutdown() {
   // The runner's last engine reset writes the --screenshot file, once.
-  if (screenshot_.empty() || screenshotDone_ || !ok_) return;
+  if (screenshot_.empty() || screenshotDone_ || !ok_ || framesDrawn_ == 0) return;
   screenshotDone_ = true;
   SaveScreenshot(screenshot_);
 }
@@ -102,6 +102,7 @@ void RenderSystem::DrawFrame() {
   detail::RunDrawPasses(g, true);
   if (keepFrame_) g.ReadPixels(lastFrame_);
   g.Present();
+  ++framesDrawn_;
 }
 
 void RenderSystem::DrawCamera(const Camera& camera) {

@@ -4,6 +4,7 @@
 // cameras to their virtual cameras and draws every frame: passes before the
 // world, each camera's view of the world (renderers in sorting order, then
 // the lights), passes after the world, then presents.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,7 @@ class RenderSystem : public EngineSystem {
   Image lastFrame_;
   bool ok_ = true;
   bool screenshotDone_ = false;
+  int64_t framesDrawn_ = 0;
 };
 
 // Module hooks (engine/EngineModules.cpp calls them).

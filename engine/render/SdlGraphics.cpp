@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/runtime/Log.h"
@@ -34,6 +35,13 @@ std::unique_ptr<SdlGraphics> SdlGraphics::OpenWindow(int width, int height, cons
     return nullptr;
   }
   g->videoStarted_ = true;
+  // Without a display SDL falls back on drivers that show nothing; unless asked for, that is no window.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+    error = "no display is available (SDL found only its " + driver + " video driver)";
+    return nullptr;
+  }
   g->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                 SDL_WINDOW_RESIZABLE);
   if (!g->window_) {
@@ -50,6 +58,10 @@ std::unique_ptr<SdlGraphics> SdlGraphics::OpenWindow(int width, int height, cons
   }
   // The frame keeps its size and aspect whatever the window's size: letterboxed.
   SDL_RenderSetLogicalSize(g->renderer_, width, height);
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(g->renderer_, &info);
+  Log::Info("Window {}x{} on the {} video driver, {} renderer{}", width, height, SDL_GetCurrentVideoDriver(),
+            info.name ? info.name : "?", (info.flags & SDL_RENDERER_PRESENTVSYNC) ? " with vsync" : "");
   if (!g->Setup(error)) return nullptr;
   return g;
 }
