@@ -1,0 +1,80 @@
+#include "engine/ui/UiEvent.h"
+
+#include "engine/data/FieldSet.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/runtime/Log.h"
+
+namespace engine {
+
+namespace {
+// A value other than the zero value, to tell an authored zero from an absent member.
+template <typename T>
+T Other() {
+  if constexpr (std::is_same_v<T, std::string>) {
+    return "-";
+  } else {
+    return T{1};
+  }
+}
+}  // namespace
+
+template <typename T>
+void UiCall::ArgField(FieldSet& f, const char* name) {
+  switch (f.mode()) {
+    case FieldSet::Mode::Load: {
+      // Read twice from two different starting values: an absent member
+      // leaves them apart, an authored one makes them equal.
+      size_t errorsBefore = f.errors() ? f.errors()->list.size() : 0;
+      T a{};
+      f(name, a);
+      if (f.errors() && f.errors()->list.size() != errorsBefore) return;
+      if (a != T{}) {
+        arg = a;
+        return;
+      }
+      T b = Other<T>();
+      f(name, b);
+      if (a == b) arg = a;
+      break;
+    }
+    case FieldSet::Mode::Save:
+      if (auto* v = std::get_if<T>(&arg)) {
+        T copy = *v;
+        f(name, copy);
+      }
+      break;
+    case FieldSet::Mode::Zero: arg = {}; break;
+  }
+}
+
+void UiCall::Fields(FieldSet& f) {
+  f("target", target);
+  f("method", method);
+  ArgField<int>(f, "int");
+  ArgField<float>(f, "float");
+  ArgField<std::string>(f, "string");
+  ArgField<bool>(f, "bool");
+}
+
+void UiCall::Invoke(GameObject* self, const MessageArg& dynamicArg) const {
+  GameObject* go = target ? target.get() : self;
+  if (!go || method.empty()) return;
+  const MessageArg& a = std::holds_alternative<std::monostate>(arg) ? dynamicArg : arg;
+  if (!go->SendMessage(method, a)) Log::Warning("UI call: no component of '{}' took '{}'", go->name, method);
+}
+
+void CheckUiCalls(LoadContext& ctx, const std::string& field, const std::vector<UiCall>& calls,
+                  const GameObject& self) {
+  for (size_t i = 0; i < calls.size(); ++i) {
+    const UiCall& c = calls[i];
+    const std::string where = field + "[" + std::to_string(i) + "].method";
+    const GameObject& go = c.target ? *c.target : self;
+    if (c.method.empty()) {
+      ctx.Error(where, "the call names no method");
+    } else if (!LoadContext::ObjectHasMethod(go, c.method)) {
+      ctx.Error(where, "no component of object '" + go.name + "' has a method '" + c.method + "'");
+    }
+  }
+}
+
+}  // namespace engine

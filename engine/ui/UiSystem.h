@@ -1,0 +1,56 @@
+#pragma once
+// The UI's part of the frame: lays out every canvas, turns the touches of the
+// input step into pointer events for the controls, types keys into the
+// focused input field, and draws the canvases (world-space ones after the
+// world, screen-space ones over everything).
+//
+// Pointer events can also be fed directly (tests, other input sources):
+//   UiSystem::Get()->Pointer(0, PointerPhase::Down, {120, 40});
+#include <map>
+#include <string_view>
+
+#include "engine/runtime/Engine.h"
+#include "engine/ui/PointerEventData.h"
+
+namespace engine {
+
+class Canvas;
+class Graphics;
+class InputField;
+
+class UiSystem : public EngineSystem {
+ public:
+  static constexpr int kWorldCanvasPass = 500;
+  static constexpr int kScreenCanvasPass = 1000;
+  static constexpr float kDragThreshold = 10;  // screen pixels before a press turns into a drag
+
+  ~UiSystem() override;
+  static UiSystem* Get();
+
+  // One pointer event; positions are screen pixels, origin bottom-left.
+  void Pointer(int pointerId, PointerPhase phase, Vector2 screenPosition);
+  // The object of the top-most graphic that takes pointers at a point.
+  GameObject* Raycast(Vector2 screenPosition) const;
+  // Rects, layout groups and controls of every canvas, top-down.
+  void Layout();
+  void DrawCanvases(Graphics& g, bool screenSpace);
+
+  // Keyboard entry goes to this field until it is deactivated.
+  InputField* focusedField() const;
+  void SetFocusedField(InputField* field);
+
+  void OnInput() override;
+  void OnDraw() override;
+
+ private:
+  void Down(PointerEventData& e);
+  void Move(PointerEventData& e);
+  void Up(PointerEventData& e);
+  void TypeKeys();
+
+  std::map<int, PointerEventData> pointers_;
+  Ref<InputField> focused_;
+  int passes_[2] = {-1, -1};
+};
+
+}  // namespace engine

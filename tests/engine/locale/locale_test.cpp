@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/locale/LocalizationSettings.h"
+#include "engine/locale/LocalizeStringEvent.h"
+#include "engine/locale/StringTable.h"
+#include "engine/runtime/Application.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Text.h"
+#include "tests/support/EngineTest.h"
+
+namespace engine::test {
+namespace {
+
+class LocaleTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    Application::SetContentDirectory(FixturePath("locale/good"));
+  }
+};
+
+TEST_F(LocaleTest, TheSelectedLocaleByIndexDecidesEveryText) {
+  const auto& locales = LocalizationSettings::AvailableLocales();
+  ASSERT_EQ(locales.size(), 2u);
+  EXPECT_EQ(locales[0].code, "en");
+  EXPECT_EQ(locales[1].name, "Français");
+  EXPECT_EQ(LocalizationSettings::SelectedLocaleIndex(), 0);
+  EXPECT_EQ(LocalizedString("Table", "Next").GetLocalizedString(), "Next");
+
+  std::vector<std::string> changes;
+  LocalizationSettings::SelectedLocaleChanged().Subscribe([&](const Locale& l) { changes.push_back(l.code); });
+  LocalizationSettings::SetSelectedLocale(1);
+  LocalizationSettings::SetSelectedLocale(1);  // no change, no event
+  EXPECT_EQ(LocalizedString("Table", "Next").GetLocalizedString(), "Suivant");
+  EXPECT_EQ(LocalizationSettings::SelectedLocale()->code, "fr");
+  EXPECT_EQ(changes, std::vector<std::string>{"fr"});
+
+  LogCapture log;
+  LocalizationSettings::SetSelectedLocale(5);
+  EXPECT_TRUE(log.Contains("no locale at index 5"));
+  EXPECT_EQ(LocalizationSettings::SelectedLocaleIndex(), 1);
+}
+
+TEST_F(LocaleTest, AMissingEntryShowsItsKeyAndWarnsOnce) {
+  LocalizationSettings::SetSelectedLocale("fr");
+  LogCapture log;
+  EXPECT_EQ(LocalizationSettings::GetString("Table", "Only"), "Only");
+  EXPECT_EQ(LocalizationSettings::GetString("Table", "Only"), "Only");
+  EXPECT_EQ(LocalizationSettings::GetString("Nope", "Play"), "Play");
+  EXPECT_EQ(log.Count("no entry 'Only' in table 'Table' (fr)"), 1);
+  EXPECT_EQ(log.Count("no entry 'Play' in table 'Nope' (fr)"), 1);
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST_F(LocaleTest, AnUpdaterAddedAtRunTimeFeedsItsHandlerAndTextAgainOnEveryLocaleChange) {
+  LoadSceneJson(R"({"objects": [{"id": 1, "name": "Label", "components": [{"type": "Text"}]}]})");
+  GameObject* label = GameObject::Find("Label");
+  auto* updater = label->AddComponent<LocalizeStringEvent>();
+  std::vector<std::string> seen;
+  updater->OnUpdateString.Subscribe([&](const std::string& s) { seen.push_back(s); });
+  EXPECT_TRUE(updater->IsEmpty());
+  updater->RefreshString();  // nothing to show yet
+  EXPECT_TRUE(seen.empty());
+
+  updater->SetStringReference({"Table", "Next"});
+  updater->RefreshString();
+  EXPECT_EQ(label->GetComponent<Text>()->text, "Next");
+  LocalizationSettings::SetSelectedLocale(1);
+  EXPECT_EQ(label->GetComponent<Text>()->text, "Suivant");
+  EXPECT_EQ(seen, (std::vector<std::string>{"Next", "Suivant"}));
+
+  // A disabled updater waits; it shows the current text when enabled again.
+  updater->SetEnabled(false);
+  LocalizationSettings::SetSelectedLocale(0);
+  EXPECT_EQ(seen.size(), 2u);
+  updater->SetEnabled(true);
+  EXPECT_EQ(seen.back(), "Next");
+}
+
+TEST_F(LocaleTest, AnAuthoredUpdaterShowsItsTextAndItsTableIsChecked) {
+  LoadSceneJson(R"({"objects": [{"id": 1, "name": "Label", "components": [{"type": "Text"},
+      {"type": "LocalizeStringEvent", "stringReference": {"table": "Table", "entry": "OK"}}]}]})");
+  EXPECT_EQ(GameObject::Find("Label")->GetComponent<Text>()->text, "OK");
+
+  LogCapture log;
+  EXPECT_EQ(LoadSceneJson(R"({"objects": [{"id": 1, "name": "Sign", "components": [
+      {"type": "LocalizeStringEvent", "stringReference": {"table": "Tabel", "entry": "OK"}}]}]})",
+                          "Misspelt"),
+            nullptr);
+  EXPECT_TRUE(log.Contains("Misspelt.scene.json: Sign.LocalizeStringEvent.stringReference.table: no string table 'Tabel'"));
+}
+
+TEST_F(LocaleTest, BadLocaleFilesAreLoadErrorsNamingFileTableAndEntry) {
+  Application::SetContentDirectory(FixturePath("locale/bad"));
+  LogCapture log;
+  LoadErrors errors;
+  LocalizationSettings::Check(errors);
+  const std::string dir = FixturePath("locale/bad/locale/");
+  const std::vector<std::string> expected = {
+      dir + "Menu.de.json: table 'Menu' (de).locale: unknown locale 'de'",
+      dir + "Other.en.json: table 'Other' (en), entry 'Count': expected a string",
+      dir + "Table.en.json: table 'Table' (en), entry 'Next': duplicate entry",
+  };
+  EXPECT_EQ(errors.list, expected);
+  for (const std::string& e : expected) EXPECT_TRUE(log.Contains(e)) << e;
+  // A table with an error is not used: its texts show their keys.
+  EXPECT_EQ(LocalizationSettings::GetString("Table", "OK"), "OK");
+  EXPECT_FALSE(LocalizationSettings::GetString("Table", "Next") == "Again");
+}
+
+TEST(StringTableTest, DuplicatesAreFoundWhereverTheyStand) {
+  struct Case {
+    const char* text;
+    const char* error;  // empty when the table is good
+  };
+  const Case cases[] = {
+      {R"({"A": "1", "B": "2"})", ""},
+      {R"({"A": "1", "B": "2", "A": "3"})", "f.json: table 'T' (en), entry 'A': duplicate entry"},
+      {R"({"A": "1", "a": "2"})", ""},  // keys are case-sensitive
+      {R"(["A", "B"])", "f.json: table 'T' (en): expected an object of entries"},
+      {R"({"A": "1",)", "f.json: bad JSON"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    LoadErrors errors;
+    auto table = StringTable::Parse(c.text, "f.json", "T", "en", errors);
+    if (std::string(c.error).empty()) {
+      ASSERT_TRUE(table.has_value());
+      EXPECT_TRUE(errors.empty());
+    } else {
+      EXPECT_FALSE(table.has_value());
+      ASSERT_EQ(errors.list.size(), 1u);
+      EXPECT_EQ(errors.list[0].rfind(c.error, 0), 0u) << errors.list[0];
+    }
+  }
+}
+
+TEST_F(LocaleTest, TheGamesTablesLoadCleanAndEveryLocaleHasEveryEntry) {
+  Application::SetContentDirectory(DataPath(""));
+  LoadErrors errors;
+  LocalizationSettings::Check(errors);
+  EXPECT_TRUE(errors.empty()) << errors.Joined();
+  const auto& locales = LocalizationSettings::AvailableLocales();
+  ASSERT_GE(locales.size(), 2u);
+  // The code names these entries of "Table"; each locale must have them.
+  for (const char* entry : {"Finish", "UnFinish", "Null", "Next", "OK", "Equip", "Remove", "Use", "Used"}) {
+    for (size_t i = 0; i < locales.size(); ++i) {
+      LocalizationSettings::SetSelectedLocale(static_cast<int>(i));
+      LogCapture log;
+      LocalizationSettings::GetString("Table", entry);
+      EXPECT_EQ(log.Count(LogLevel::Warning), 0) << entry << " in " << locales[i].code;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace engine::test
