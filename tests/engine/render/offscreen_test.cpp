@@ -38,6 +38,7 @@ struct OrderCase {
   std::string first, second;  // renderer fields and position of two overlapping red and green blocks
   std::string firstAt = "[0, 0, 0]", secondAt = "[0, 0, 0]";
   bool firstOnTop;
+  friend void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DrawOrder : public OffscreenTest, public ::testing::WithParamInterface<OrderCase> {};
@@ -137,6 +138,23 @@ TEST_F(OffscreenTest, DissolveThresholdEatsTheSpriteAway) {
   }
   EXPECT_EQ(previous, 0u) << "at 1 nothing is left";
   EXPECT_GT(whole, 500u);
+}
+
+TEST_F(OffscreenTest, SweepSpeedShowsTheSpriteFromTheLeft) {
+  ASSERT_TRUE(LoadSceneJson(Objects({Block(2, "[0, 0, 0]", "", 4)})));
+  auto sweep = Material::Create(ShaderKind::Sweep);
+  GameObject::Find("B2")->GetComponent<SpriteRenderer>()->material = sweep.get();
+  struct Case {
+    float speed;
+    bool left, right;
+  };
+  for (Case c : {Case{0, false, false}, Case{0.5f, true, false}, Case{1, true, true}}) {
+    sweep->SetFloat("_Speed", c.speed);
+    Step();
+    Image img = Frame();
+    EXPECT_EQ(ColourDistance(At(img, {-1, 0}), Color::white()) == 0, c.left) << "_Speed " << c.speed;
+    EXPECT_EQ(ColourDistance(At(img, {1, 0}), Color::white()) == 0, c.right) << "_Speed " << c.speed;
+  }
 }
 
 TEST_F(OffscreenTest, LightsTintWhatTheyLight) {

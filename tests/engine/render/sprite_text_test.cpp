@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/data/Assets.h"
+#include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Log.h"
@@ -42,6 +46,7 @@ struct BadGrid {
   const char* name;
   const char* text;
   const char* message;  // the whole error, file and line included
+  friend void PrintTo(const BadGrid& c, std::ostream* os) { *os << c.name; }
 };
 
 class SpriteTextErrors : public ::testing::TestWithParam<BadGrid> {};
@@ -104,6 +109,21 @@ TEST_F(SpriteAssets, ASceneNamingAMissingSpriteOrLayerFailsToLoad) {
   EXPECT_FALSE(LoadSceneJson(R"({"objects": [{"id": 1, "name": "A",
       "components": [{"type": "SpriteRenderer", "sprite": "hero", "sortingLayer": "Sky"}]}]})"));
   EXPECT_TRUE(log.Contains("unknown sorting layer 'Sky'"));
+}
+
+TEST_F(SpriteAssets, MaterialsLoadTheirParametersOrNameTheirFault) {
+  Material* m = Assets::Load<Material>("dissolve");
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->shader, ShaderKind::Dissolve);
+  EXPECT_FLOAT_EQ(m->GetFloat("_Thresh"), 0.5f);
+  EXPECT_EQ(m->GetColor("_EdgeColor"), (Color{1, 160 / 255.0f, 32 / 255.0f, 1}));
+
+  std::filesystem::create_directories(saveDir + "/materials");
+  std::ofstream(saveDir + "/materials/glow.json") << R"({"shader": "Glow"})";
+  Application::SetContentDirectory(saveDir);
+  std::string error;
+  EXPECT_FALSE(Assets::Load<Material>("glow", &error));
+  EXPECT_EQ(error, saveDir + "/materials/glow.json: shader: expected \"Sprite\", \"Dissolve\" or \"Sweep\"");
 }
 
 }  // namespace
