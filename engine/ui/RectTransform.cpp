@@ -14,6 +14,7 @@ Vector2 Lerp2(Vector2 a, Vector2 b, Vector2 t) { return {a.x + (b.x - a.x) * t.x
 }  // namespace
 
 void RectTransform::Fields(FieldSet& f) {
+  if (f.mode() == FieldSet::Mode::Save && gameObject()) Refresh();  // copies and dumps see the current place
   f("anchorMin", anchorMin_);
   f("anchorMax", anchorMax_);
   f("anchoredPosition", anchoredPosition_);
