@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/data/TypeRegistry.h"
 #include "engine/render/Camera.h"
@@ -95,7 +96,9 @@ void RenderSystem::DrawFrame() {
     clear = cameras.front()->backgroundColor;
   g.BeginFrame(clear);
   detail::RunDrawPasses(g, false);
-  for (size_t i = 0; i < cameras.size(); ++i) {
+  // The null backend shows nothing: the world is not walked at all (the passes still run: the UI lays out there).
+  const bool drawsWorld = std::string_view(g.backendName()) != "null";
+  for (size_t i = 0; drawsWorld && i < cameras.size(); ++i) {
     if (i > 0 && cameras[i]->clearFlags == CameraClearFlags::SolidColor) g.Clear(cameras[i]->backgroundColor);
     DrawCamera(*cameras[i]);
   }
