@@ -70,7 +70,8 @@ int Run(RunOptions& o, bool checkData) {
 
   int errorsBefore = Log::ErrorCount();
   InstallEngineSystems(o);
-  if (Log::ErrorCount() > errorsBefore) {  // a bad input file, a missing font...
+  // A bad input file, no display for the window...
+  if (Log::ErrorCount() > errorsBefore || Application::IsQuitRequested()) {
     Engine::Get().Reset();
     return 1;
   }
