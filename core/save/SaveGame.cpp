@@ -17,7 +17,9 @@ namespace {
 std::u16string Mix(std::u16string text, const std::string& key) {
   std::u16string k = Utf::ToUtf16(key);
   if (k.empty() && !text.empty()) throw CryptoError("empty storage key");
-  for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char16_t>(text[i] ^ k[i % k.size()]);
+  for (std::size_t i = 0, j = 0; i < text.size(); ++i, j = j + 1 == k.size() ? 0 : j + 1) {
+    text[i] = static_cast<char16_t>(text[i] ^ k[j]);  // k[i mod k.size()]
+  }
   return text;
 }
 

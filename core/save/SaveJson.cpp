@@ -1,5 +1,6 @@
 #include "core/save/SaveJson.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -7,6 +8,12 @@ namespace game::savejson {
 
 void AppendString(std::string& out, std::string_view text) {
   out += '"';
+  auto special = [](char c) { return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20; };
+  if (std::none_of(text.begin(), text.end(), special)) {
+    out.append(text);
+    out += '"';
+    return;
+  }
   for (char c : text) {
     switch (c) {
       case '"': out += "\\\""; break;
@@ -39,6 +46,12 @@ void AppendFloat(std::string& out, double value, bool single) {
   char buf[32];
   auto r = single ? std::to_chars(buf, buf + sizeof buf, static_cast<float>(value))
                   : std::to_chars(buf, buf + sizeof buf, value);
+  out.append(buf, r.ptr);
+}
+
+void AppendInteger(std::string& out, std::int64_t value) {
+  char buf[24];
+  auto r = std::to_chars(buf, buf + sizeof buf, value);
   out.append(buf, r.ptr);
 }
 

@@ -44,6 +44,7 @@ concept Record = requires(T& t, Writer& w) { t.Fields(w); };
 
 void AppendString(std::string& out, std::string_view text);
 void AppendFloat(std::string& out, double value, bool single);
+void AppendInteger(std::string& out, std::int64_t value);
 
 class Zeroer {
  public:
@@ -68,10 +69,11 @@ class Writer {
 
   template <typename T>
   void operator()(const char* name, T& value) {
-    if (!first_) out_ += ',';
+    // Member names are identifiers of the code and never need escaping.
+    out_ += first_ ? "\"" : ",\"";
     first_ = false;
-    AppendString(out_, name);
-    out_ += ':';
+    out_ += name;
+    out_ += "\":";
     Value(value);
   }
 
@@ -80,9 +82,9 @@ class Writer {
     if constexpr (std::is_same_v<T, bool>) {
       out_ += v ? "true" : "false";
     } else if constexpr (std::is_enum_v<T>) {
-      out_ += std::to_string(static_cast<std::underlying_type_t<T>>(v));
+      AppendInteger(out_, static_cast<std::underlying_type_t<T>>(v));
     } else if constexpr (std::is_integral_v<T>) {
-      out_ += std::to_string(v);
+      AppendInteger(out_, static_cast<std::int64_t>(v));
     } else if constexpr (std::is_floating_point_v<T>) {
       AppendFloat(out_, static_cast<double>(v), std::is_same_v<T, float>);
     } else if constexpr (std::is_same_v<T, std::string>) {

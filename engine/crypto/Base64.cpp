@@ -18,48 +18,47 @@ constexpr std::array<int, 256> kReverse = MakeReverse();
 }  // namespace
 
 std::string Base64::Encode(ByteView data) {
-  std::string out;
-  out.reserve((data.size() + 2) / 3 * 4);
+  std::string out((data.size() + 2) / 3 * 4, '=');
+  char* o = out.data();
   std::size_t i = 0;
-  for (; i + 3 <= data.size(); i += 3) {
+  for (; i + 3 <= data.size(); i += 3, o += 4) {
     std::uint32_t v = (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
-    out += kAlphabet[(v >> 18) & 63];
-    out += kAlphabet[(v >> 12) & 63];
-    out += kAlphabet[(v >> 6) & 63];
-    out += kAlphabet[v & 63];
+    o[0] = kAlphabet[(v >> 18) & 63];
+    o[1] = kAlphabet[(v >> 12) & 63];
+    o[2] = kAlphabet[(v >> 6) & 63];
+    o[3] = kAlphabet[v & 63];
   }
   std::size_t rest = data.size() - i;
   if (rest > 0) {
     std::uint32_t v = data[i] << 16;
     if (rest == 2) v |= data[i + 1] << 8;
-    out += kAlphabet[(v >> 18) & 63];
-    out += kAlphabet[(v >> 12) & 63];
-    out += rest == 2 ? kAlphabet[(v >> 6) & 63] : '=';
-    out += '=';
+    o[0] = kAlphabet[(v >> 18) & 63];
+    o[1] = kAlphabet[(v >> 12) & 63];
+    if (rest == 2) o[2] = kAlphabet[(v >> 6) & 63];
   }
   return out;
 }
 
 Bytes Base64::Decode(std::string_view text) {
   if (text.size() % 4 != 0) throw CryptoError("Base64 length " + std::to_string(text.size()) + " is not a multiple of 4");
-  Bytes out;
-  out.reserve(text.size() / 4 * 3);
+  int pad = 0;
+  if (!text.empty()) pad = text.back() == '=' ? (text[text.size() - 2] == '=' ? 2 : 1) : 0;
+  Bytes out(text.size() / 4 * 3 - static_cast<std::size_t>(pad));
+  std::uint8_t* o = out.data();
   for (std::size_t i = 0; i < text.size(); i += 4) {
-    bool last = i + 4 == text.size();
-    int pad = 0;
-    if (last) pad = text[i + 3] == '=' ? (text[i + 2] == '=' ? 2 : 1) : 0;
+    int digits = i + 4 == text.size() ? 4 - pad : 4;
     std::uint32_t v = 0;
-    for (int j = 0; j < 4 - pad; ++j) {
+    for (int j = 0; j < digits; ++j) {
       int d = kReverse[static_cast<unsigned char>(text[i + j])];
       if (d < 0) throw CryptoError("invalid Base64 character at " + std::to_string(i + j));
       v |= static_cast<std::uint32_t>(d) << (18 - 6 * j);
     }
-    if ((pad == 1 && (v & 0xFF) != 0) || (pad == 2 && (v & 0xFFFF) != 0)) {
+    if ((pad == 1 && digits == 3 && (v & 0xFF) != 0) || (pad == 2 && digits == 2 && (v & 0xFFFF) != 0)) {
       throw CryptoError("non-zero trailing bits in Base64");
     }
-    out.push_back(static_cast<std::uint8_t>(v >> 16));
-    if (pad < 2) out.push_back(static_cast<std::uint8_t>(v >> 8));
-    if (pad < 1) out.push_back(static_cast<std::uint8_t>(v));
+    *o++ = static_cast<std::uint8_t>(v >> 16);
+    if (digits > 2) *o++ = static_cast<std::uint8_t>(v >> 8);
+    if (digits > 3) *o++ = static_cast<std::uint8_t>(v);
   }
   return out;
 }

@@ -2,31 +2,23 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "engine/runtime/Log.h"
 #include "engine/store/Preferences.h"
 #include "tests/core/save/StoreProbe.h"
+#include "tests/support/EngineTest.h"
 
 namespace game {
 namespace {
 
 using namespace engine;
-namespace fs = std::filesystem;
 
-class SaveGameTest : public testing::Test {
+// The device store follows the fixture's fresh save directory.
+class SaveGameTest : public engine::test::EngineTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/save_game_test_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    Preferences::Open(dir_.string());
-  }
   void TearDown() override {
     Preferences::Close();
-    fs::remove_all(dir_);
+    EngineTest::TearDown();
   }
-  fs::path dir_;
 };
 
 // Stored forms derived outside this code, with python3 only for the mixing

@@ -15,6 +15,21 @@ TEST(UtfTest, RoundTripsEveryEncodedLength) {
   EXPECT_EQ(Utf::ToUtf8(u"\U0010FFFF"), "\xf4\x8f\xbf\xbf");
 }
 
+TEST(UtfTest, LongAsciiRunsBetweenOtherCharacters) {
+  std::string utf8;
+  std::u16string utf16;
+  for (int i = 0; i < 40; ++i) {
+    utf8 += std::string(static_cast<std::size_t>(i % 11), 'x') + "\xc3\xa9" + std::string(static_cast<std::size_t>(i % 5), 'y') +
+            "\xf0\x9f\x98\x80";
+    utf16 += std::u16string(static_cast<std::size_t>(i % 11), u'x') + u"\u00e9" +
+             std::u16string(static_cast<std::size_t>(i % 5), u'y') + u"\xd83d\xde00";
+  }
+  EXPECT_EQ(Utf::ToUtf16(utf8), utf16);
+  EXPECT_EQ(Utf::ToUtf8(utf16), utf8);
+  EXPECT_THROW(Utf::ToUtf16("abcdefghij\xff"), CryptoError);
+  EXPECT_THROW(Utf::ToUtf8(u"abcdefghij\xd83d"), CryptoError);
+}
+
 TEST(UtfTest, RejectsMalformedUtf8) {
   const char* bad[] = {
       "\x80",              // lone continuation byte
