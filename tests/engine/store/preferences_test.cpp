@@ -49,14 +49,15 @@ class PreferencesTest : public testing::Test {
     return out;
   }
 
-  // Runs `body` in a child process that ends without saving or closing,
-  // as a killed game would.
+  // Runs `body` on this store in a child process that then ends without
+  // saving or closing, as a killed game would (unless `body` exits itself).
   template <typename F>
-  static void InChildThatDies(F body) {
+  void InChild(F body) {
     Preferences::Close();
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
+      Preferences::Open(dir_.string());
       body();
       _exit(0);
     }
@@ -110,7 +111,7 @@ TEST_F(PreferencesTest, DeletesReachTheDisk) {
 TEST_F(PreferencesTest, UnsavedChangesAreSeenAtOnceButLostOnAKill) {
   Preferences::SetString("kept", "old");
   ASSERT_TRUE(Preferences::Save());
-  InChildThatDies([] {
+  InChild([] {
     Preferences::SetString("kept", "new");
     Preferences::SetString("fresh", "x");
     Preferences::DeleteAll();
@@ -122,11 +123,17 @@ TEST_F(PreferencesTest, UnsavedChangesAreSeenAtOnceButLostOnAKill) {
   EXPECT_FALSE(Preferences::HasKey("fresh"));
 }
 
-TEST_F(PreferencesTest, CloseWritesWhatIsPending) {
+TEST_F(PreferencesTest, CloseAndANormalExitWriteWhatIsPending) {
   Preferences::SetString("late", "value");
   Preferences::DeleteKey("never");
   Reopen();
   EXPECT_EQ(Preferences::GetString("late"), "value");
+  InChild([] {
+    Preferences::SetString("at exit", "kept");
+    std::exit(0);  // as the game quits: no Save, no Close
+  });
+  Preferences::Open(dir_.string());
+  EXPECT_EQ(Preferences::GetString("at exit"), "kept");
 }
 
 TEST_F(PreferencesTest, ForeignFileIsMovedAsideAndTheStoreStartsEmpty) {
