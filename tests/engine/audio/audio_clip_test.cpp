@@ -140,7 +140,10 @@ TEST_F(AudioClipTest, WavFilesBecomeStereoAtTheMixerRate) {
 
 TEST_F(AudioClipTest, ResamplingPlaysFasterOrSlowerByInterpolation) {
   AudioClip clip;
-  for (int16_t v : {0, 1000, -1000, 3000}) clip.samples.insert(clip.samples.end(), {v, static_cast<int16_t>(-v)});
+  for (int16_t v : {0, 1000, -1000, 3000}) {
+    clip.samples.push_back(v);
+    clip.samples.push_back(static_cast<int16_t>(-v));
+  }
   auto left = [](const std::vector<int16_t>& s) {
     std::vector<int16_t> out;
     for (size_t i = 0; i < s.size(); i += 2) out.push_back(s[i]);
