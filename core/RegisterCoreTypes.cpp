@@ -1,6 +1,12 @@
 #include "core/RegisterCoreTypes.h"
 
+#include "core/config/SOEffectManager.h"
 #include "core/save/DataManager.h"
+#include "core/services/AudioEdit.h"
+#include "core/services/AudioManager.h"
+#include "core/services/EffectManager.h"
+#include "core/services/GameManager.h"
+#include "engine/data/Assets.h"
 #include "engine/data/TypeRegistry.h"
 
 namespace game {
@@ -8,6 +14,12 @@ namespace game {
 void RegisterCoreTypes() {
   auto& types = engine::TypeRegistry::Instance();
   types.Register<DataManager>("DataManager");
+  types.Register<GameManager>("GameManager");
+  types.Register<AudioManager>("AudioManager");
+  types.Register<AudioEdit>("AudioEdit");
+  types.Register<EffectManager>("EffectManager");
+  engine::Assets::RegisterConfigType<SOEffectManager>("SOEffectManager");
+  engine::Assets::RegisterConfigType<SOEffect>("SOEffect");
 }
 
 }  // namespace game
