@@ -6,6 +6,7 @@
 
 #include "core/save/SaveGame.h"
 #include "core/save/SaveJson.h"
+#include "engine/runtime/Random.h"
 #include "engine/store/Preferences.h"
 
 namespace game {
@@ -81,6 +82,41 @@ void DataManager::OnDisable() {
   // Deactivation and destruction leave the flag set; only a switched-off
   // store switches itself back on.
   if (!enabled()) SetEnabled(true);
+}
+
+// ---- play time ----
+
+void DataManager::Start() {
+  StartRoutine(CountPlayTime());
+  StartRoutine(SavePlayTimeRegularly());
+}
+
+Routine DataManager::CountPlayTime() {
+  while (true) {
+    co_await WaitRealSeconds(1);
+    ++timePlayGame;
+  }
+}
+
+Routine DataManager::SavePlayTimeRegularly() {
+  while (true) {
+    co_await WaitRealSeconds(Random::Range(kPlayTimeSaveMin, kPlayTimeSaveMax));
+    co_await NextFrame();
+    SaveDataTimePlayGame();
+  }
+}
+
+void DataManager::OnApplicationPause(bool paused) {
+  if (paused) SaveDataTimePlayGame();
+}
+
+void DataManager::OnApplicationQuit() { SaveDataTimePlayGame(); }
+
+void DataManager::OnDestroy() { SaveDataTimePlayGame(); }
+
+void DataManager::SaveDataTimePlayGame() {
+  if (timePlayGame <= 0) return;
+  WriteText(Key_TimePlayGame, std::to_string(timePlayGame), true, true);
 }
 
 bool DataManager::IsPerSlot(TypeResourcesKey key) {

@@ -91,6 +91,17 @@ class DataManager : public Singleton<DataManager> {
   // The store cannot stay disabled.
   void OnDisable() override;
 
+  // ---- play time: counted once per real second from the store's start and
+  // saved every 5 to 10 real seconds, when the application goes to the
+  // background or quits, and when the store is destroyed ----
+  static constexpr float kPlayTimeSaveMin = 5, kPlayTimeSaveMax = 10;  // real seconds
+  void Start() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
+  void OnDestroy() override;
+  // Writes the count locally (flushed) and to the cloud; nothing while it is 0 or less.
+  void SaveDataTimePlayGame();
+
   // The key of the local store and the cloud child: the key's name, followed
   // by the current slot text for a per-slot key.
   std::string KeyFor(TypeResourcesKey key) const;
@@ -176,6 +187,9 @@ class DataManager : public Singleton<DataManager> {
   template <typename R>
   void WriteRecord(TypeResourcesKey key, const R& record, bool flush = true);
   void WriteText(TypeResourcesKey key, const std::string& text, bool flush, bool mirror);
+
+  Routine CountPlayTime();
+  Routine SavePlayTimeRegularly();
 
   bool hasPlayerDataInfor_ = false;  // a profile has been loaded
 };

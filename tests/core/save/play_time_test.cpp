@@ -1,0 +1,147 @@
+// Play time: counted once per real second, saved every 5 to 10 real seconds
+// and on leaving, never while it is 0, and carried across scene loads.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Time.h"
+#include "tests/core/save/DataManagerFixture.h"
+
+namespace game::test {
+namespace {
+
+using namespace engine;
+
+constexpr const char* kTimeKey = "Key_TimePlayGameKey_Slot";
+
+class PlayTimeTest : public DataManagerTest {
+ protected:
+  // A store in a fresh scene, mirrored into a recording database.
+  DataManager* Start(const std::string& name = "Level") {
+    store = StartScene(true, name);
+    db = Mirror(store);
+    return store;
+  }
+  // The play-time texts sent to the cloud, in order.
+  std::vector<std::string> MirroredTimes() const {
+    std::vector<std::string> out;
+    for (auto& w : db->writes)
+      if (w.path == "UserID: _TestUserID/" + std::string(kTimeKey)) out.push_back(w.json);
+    return out;
+  }
+
+  DataManager* store = nullptr;
+  std::shared_ptr<RecordingDatabase> db;
+};
+
+TEST_F(PlayTimeTest, CountsRealSecondsAlsoWhileTheGameIsPaused) {
+  Start();
+  Time::timeScale = 0;
+  StepSeconds(3.05f);
+  EXPECT_EQ(store->timePlayGame, 3);
+  EXPECT_EQ(store->TimePlayGame(), 3);
+}
+
+TEST_F(PlayTimeTest, SaverWritesTheCountAtFreshIntervalsOfFiveToTenSeconds) {
+  Start();
+  std::vector<double> saves;
+  std::vector<std::int64_t> counts;
+  std::string last = Stored(kTimeKey);
+  while (Time::realtimeSinceStartup < 80) {
+    Step(1);
+    std::string now = Stored(kTimeKey);
+    if (now == last) continue;
+    last = now;
+    saves.push_back(Time::realtimeSinceStartup);
+    counts.push_back(store->timePlayGame);
+    EXPECT_EQ(now, std::to_string(store->timePlayGame));
+  }
+  ASSERT_GE(saves.size(), 8u);
+  EXPECT_GE(saves[0], 5.0);
+  std::set<long> gaps;
+  for (size_t i = 1; i < saves.size(); ++i) {
+    double gap = saves[i] - saves[i - 1];
+    // The drawn wait plus the one frame after it.
+    EXPECT_GE(gap, 5.0 - 1e-6) << i;
+    EXPECT_LE(gap, 10.0 + 2.0 / 60) << i;
+    gaps.insert(static_cast<long>(gap * 10));
+  }
+  EXPECT_GT(gaps.size(), 2u) << "every wait is drawn anew";
+  EXPECT_EQ(MirroredTimes().back(), std::to_string(counts.back()));
+}
+
+TEST_F(PlayTimeTest, LeavingSavesOnceAndComingBackSavesNothing) {
+  struct Case {
+    const char* what;
+    void (*leave)();
+    size_t writes;
+  };
+  const Case cases[] = {
+      {"to the background", [] { Engine::Get().SendApplicationPause(true); }, 1},
+      {"back from the background", [] { Engine::Get().SendApplicationPause(false); }, 0},
+      {"quit", [] { Engine::Get().SendApplicationQuit(); }, 1},
+      {"scene unloaded", [] { SceneManager::UnloadAll(); }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Preferences::DeleteAll();
+    Start();
+    StepSeconds(2.05f);  // before the first regular save
+    ASSERT_EQ(store->timePlayGame, 2);
+    c.leave();
+    EXPECT_EQ(MirroredTimes().size(), c.writes);
+    if (c.writes) {
+      EXPECT_EQ(MirroredTimes().back(), "2");
+      EXPECT_EQ(Stored(kTimeKey), "2");
+    }
+    SceneManager::UnloadAll();
+  }
+}
+
+TEST_F(PlayTimeTest, NothingIsSavedWhileTheCountIsZero) {
+  Start();
+  Step(10);
+  ASSERT_EQ(store->timePlayGame, 0);
+  Engine::Get().SendApplicationPause(true);
+  Engine::Get().SendApplicationQuit();
+  store->SaveDataTimePlayGame();
+  SceneManager::UnloadAll();
+  EXPECT_TRUE(MirroredTimes().empty());
+}
+
+TEST_F(PlayTimeTest, InactiveMenuStoreNeitherCountsNorSaves) {
+  store = StartScene(false);
+  db = Mirror(store);
+  store->LoadAllData();
+  store->timePlayGame = 40;
+  StepSeconds(12);
+  EXPECT_EQ(store->timePlayGame, 40);
+  SceneManager::UnloadAll();
+  EXPECT_TRUE(MirroredTimes().empty());
+}
+
+TEST_F(PlayTimeTest, NeverGoesBackwardsAcrossRealSceneLoads) {
+  ASSERT_TRUE(SceneManager::LoadSceneNow("_Sample"));
+  std::int64_t highest = 0;
+  const char* scenes[] = {"Valley", "_Sample", "Cave", "Valley"};
+  const float stay[] = {3.3f, 1.6f, 0.7f, 2.2f};
+  for (int i = 0; i < 4; ++i) {
+    for (float t = 0; t < stay[i]; t += 1.0f / 60) {
+      Step(1);
+      ASSERT_GE(DataManager::Instance()->timePlayGame, highest) << scenes[i];
+      highest = DataManager::Instance()->timePlayGame;
+    }
+    // Between frames the load happens at once: the old scene goes before the new one is built.
+    ASSERT_TRUE(SceneManager::LoadScene(scenes[i]));
+    Step(1);
+    ASSERT_EQ(SceneManager::GetActiveScene()->name(), scenes[i]);
+    EXPECT_GE(DataManager::Instance()->timePlayGame, highest) << "the new store loads what the old one saved";
+  }
+  // Each store counts the whole seconds of its own stay: 3 + 1 + 0 + 2.
+  EXPECT_EQ(highest, 6);
+}
+
+}  // namespace
+}  // namespace game::test
