@@ -75,7 +75,16 @@ int Run(RunOptions& o, bool checkData) {
     Engine::Get().Reset();
     return 1;
   }
-  std::string start = o.scene.empty() ? "Loader" : o.scene;
+  // Without --scene the game opens the first scene of the build list.
+  std::string start = o.scene;
+  if (start.empty()) {
+    if (SceneManager::BuildScenes().empty()) {
+      Log::Error("could not start: {}/build.json lists no scene", Application::ContentDirectory());
+      Engine::Get().Reset();
+      return 1;
+    }
+    start = SceneManager::BuildScenes().front();
+  }
   if (!SceneManager::LoadSceneNow(start)) {
     Log::Error("could not start: the scene '{}' did not load", start);
     Engine::Get().Reset();
@@ -116,7 +125,7 @@ int main(int argc, char** argv) {
   app.add_flag("--headless", headless, "No window, no sound: null video and audio");
   app.add_flag("--offscreen", offscreen, "Draw into memory instead of a window");
   app.add_option("--screenshot", o.screenshot, "Write the last frame as PNG");
-  app.add_option("--scene", o.scene, "Start in this scene instead of the loader");
+  app.add_option("--scene", o.scene, "Start in this scene instead of the first of the build list");
   app.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
   app.add_flag("--fixed-clock", o.fixedClock, "Advance exactly 1/60 s per frame");
   app.add_option("--seed", o.seed, "Seed the random source")->each([&](const std::string&) { o.seeded = true; });
