@@ -3,10 +3,12 @@
 // plain reads of the same rows.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "bench/BenchRatio.h"
 #include "core/save/DataManager.h"
@@ -88,15 +90,26 @@ DataManager& Store() {
 }
 
 // Each save benchmark alternates its own write with the other side's
-// untimed, so both meet the same disk and the same load.
+// untimed, so both meet the same disk and the same load. A commit waits for
+// the disk, whose stalls make means jumpy on a busy machine; the counter
+// "median_ratio" is the median of the timed side over the other side, pair
+// by pair, which they move much less.
 template <typename Timed, typename Other>
 void Alternate(benchmark::State& state, Timed timed, Other other) {
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> ratios;
   for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
+    auto t0 = Clock::now();
     timed();
-    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    auto t1 = Clock::now();
     other();
+    auto t2 = Clock::now();
+    const double mine = std::chrono::duration<double>(t1 - t0).count();
+    state.SetIterationTime(mine);
+    ratios.push_back(mine / std::chrono::duration<double>(t2 - t1).count());
   }
+  std::nth_element(ratios.begin(), ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2), ratios.end());
+  if (!ratios.empty()) state.counters["median_ratio"] = ratios[ratios.size() / 2];
 }
 
 // Removing an id that is not there rewrites the whole record unchanged.
