@@ -158,7 +158,10 @@ void Destroy(const GameObject* object, float delay) {
   Destroy(static_cast<Object*>(const_cast<GameObject*>(object)), delay);
 }
 
-GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation, Transform* parent) {
+namespace {
+// Copies `original` under `parent` (or into the active scene), placed at
+// `pose` when given, and runs the copy's creation steps once it is whole.
+GameObject* Copy(const GameObject* original, Transform* parent, const std::pair<Vector3, Quaternion>* pose) {
   if (!original) {
     Log::Error("Instantiate: the object to copy is none");
     return nullptr;
@@ -170,29 +173,22 @@ GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion
   }
   target->HoldActivation(true);
   GameObject* copy = SceneLoader::CloneTree(*original, *target, parent);
-  copy->transform()->SetPosition(position);
-  copy->transform()->SetRotation(rotation);
+  if (pose) {
+    copy->transform()->SetPosition(pose->first);
+    copy->transform()->SetRotation(pose->second);
+  }
   target->HoldActivation(false);
   copy->RefreshActive();
   return copy;
+}
+}  // namespace
+
+GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation, Transform* parent) {
+  std::pair<Vector3, Quaternion> pose{position, rotation};
+  return Copy(original, parent, &pose);
 }
 
-GameObject* Instantiate(const GameObject* original, Transform* parent) {
-  if (!original) {
-    Log::Error("Instantiate: the object to copy is none");
-    return nullptr;
-  }
-  Scene* target = parent ? parent->gameObject()->scene() : SceneManager::GetActiveScene();
-  if (!target) {
-    Log::Error("Instantiate: no scene is loaded");
-    return nullptr;
-  }
-  target->HoldActivation(true);
-  GameObject* copy = SceneLoader::CloneTree(*original, *target, parent);
-  target->HoldActivation(false);
-  copy->RefreshActive();
-  return copy;
-}
+GameObject* Instantiate(const GameObject* original, Transform* parent) { return Copy(original, parent, nullptr); }
 
 void DontDestroyOnLoad(GameObject* object) {
   if (!object || !object->scene()) return;

@@ -171,9 +171,9 @@ bool Scene::FlushDestroyed() {
   return any;
 }
 
-void Scene::DestroyTree(GameObject* root) {
-  std::vector<GameObject*> tree;
-  CollectTree(root, tree);
+// Runs every leaving step of these objects (OnDisable of all, then
+// OnDestroy of all, for the components that woke) and marks them dead.
+void Scene::Leave(const std::vector<GameObject*>& tree, bool unregister) {
   for (GameObject* g : tree) {
     for (size_t i = 0; i < g->components_.size(); ++i) {
       Component& c = *g->components_[i];
@@ -189,13 +189,8 @@ void Scene::DestroyTree(GameObject* root) {
     for (size_t i = 0; i < g->components_.size(); ++i) {
       Component& c = *g->components_[i];
       if (c.awoken_) c.OnDestroy();
-      if (auto* b = dynamic_cast<Behaviour*>(&c)) UnregisterBehaviour(b);
+      if (auto* b = dynamic_cast<Behaviour*>(&c); b && unregister) UnregisterBehaviour(b);
     }
-  }
-  if (Transform* p = root->transform_.parent_) {
-    auto& sib = p->children_;
-    sib.erase(std::remove(sib.begin(), sib.end(), &root->transform_), sib.end());
-    root->transform_.parent_ = nullptr;
   }
   for (GameObject* g : tree) {
     for (auto& c : g->components_) c->MarkDead();
@@ -203,35 +198,27 @@ void Scene::DestroyTree(GameObject* root) {
   }
 }
 
+void Scene::DestroyTree(GameObject* root) {
+  std::vector<GameObject*> tree;
+  CollectTree(root, tree);
+  if (Transform* p = root->transform_.parent_) {
+    auto& sib = p->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), &root->transform_), sib.end());
+    root->transform_.parent_ = nullptr;
+  }
+  Leave(tree, true);
+}
+
 void Scene::UnloadAll() {
   destroyObjects_.clear();
   destroyComponents_.clear();
-  for (GameObject* root : GetRootGameObjects()) {
-    std::vector<GameObject*> tree;
-    CollectTree(root, tree);
-    for (GameObject* g : tree) g->destroyRequested_ = true;
+  std::vector<GameObject*> all;
+  for (auto& g : objects_) {
+    g->destroyRequested_ = true;
+    all.push_back(g.get());
   }
   // Every leaving step of the scene runs before any destruction step.
-  for (auto& g : objects_) {
-    for (size_t i = 0; i < g->components_.size(); ++i) {
-      Component& c = *g->components_[i];
-      if (c.enableCalled_) {
-        c.enableCalled_ = false;
-        c.OnDisable();
-      }
-      if (auto* b = dynamic_cast<Behaviour*>(&c)) b->StopAllRoutines();
-    }
-    g->activeInHierarchy_ = false;
-  }
-  for (size_t k = 0; k < objects_.size(); ++k) {
-    auto& g = objects_[k];
-    for (size_t i = 0; i < g->components_.size(); ++i)
-      if (g->components_[i]->awoken_) g->components_[i]->OnDestroy();
-  }
-  for (auto& g : objects_) {
-    for (auto& c : g->components_) c->MarkDead();
-    g->MarkDead();
-  }
+  Leave(all, false);  // the dispatch lists are dropped whole below
   behaviours_.clear();
   pendingStart_.clear();
   objects_.clear();

@@ -76,6 +76,7 @@ class Scene {
 
  private:
   void DestroyTree(GameObject* root);
+  void Leave(const std::vector<GameObject*>& tree, bool unregister);
   void CollectTree(GameObject* root, std::vector<GameObject*>& out);
   void Compact();
 
