@@ -197,3 +197,48 @@ TEST_F(Data, SaveModeWritesDeclarationOrderAndZeroModeClears) {
 
 }  // namespace
 }  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+class SceneLoads : public Data {};
+
+TEST_F(SceneLoads, ByBuildIndexAndAsynchronouslyWithProgress) {
+  ASSERT_TRUE(SceneManager::LoadScene(1));  // between frames a load happens at once
+  EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Second");
+  EXPECT_EQ(SceneManager::GetActiveScene()->buildIndex(), 1);
+  LogCapture cap;
+  EXPECT_FALSE(SceneManager::LoadScene(7));
+  EXPECT_TRUE(cap.Contains("build index 7"));
+
+  Events().clear();
+  auto op = SceneManager::LoadSceneAsync("Placed");
+  std::vector<float> progress;
+  for (int i = 0; i < 10 && !op->isDone; ++i) {
+    progress.push_back(op->progress);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Second");  // the old scene runs until the switch
+    Step();
+  }
+  ASSERT_TRUE(op->isDone);
+  EXPECT_FALSE(op->failed);
+  EXPECT_EQ(op->progress, 1.0f);
+  EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Placed");
+  for (size_t i = 0; i < progress.size(); ++i) {
+    EXPECT_LE(progress[i], 0.9f);
+    if (i > 0) {
+      EXPECT_GE(progress[i], progress[i - 1]);
+    }
+  }
+  EXPECT_GE(progress.back(), 0.9f);
+  // The old scene left before the new one woke.
+  auto leave = std::find(Events().begin(), Events().end(), "S:OnDestroy");
+  auto wake = std::find(Events().begin(), Events().end(), "coin:Awake+ref");
+  EXPECT_LT(leave, wake);
+
+  auto missing = SceneManager::LoadSceneAsync("Nowhere");
+  EXPECT_TRUE(missing->isDone);
+  EXPECT_TRUE(missing->failed);
+}
+
+}  // namespace
+}  // namespace engine::test
