@@ -22,15 +22,15 @@ std::unique_ptr<AudioClip> AudioClip::FromMono(const std::vector<float>& mono) {
 }
 
 std::unique_ptr<AudioClip> AudioClip::LoadWav(const std::string& path, std::string& error) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wav;
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(path.c_str(), &spec, &data, &length)) {
+  if (!SDL_LoadWAV(path.c_str(), &wav, &data, &length)) {
     error = path + ": not a WAV file SDL can read: " + SDL_GetError();
     return nullptr;
   }
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, kChannels, kFrequency) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS, kChannels, kFrequency) < 0) {
     error = path + ": cannot convert its samples: " + SDL_GetError();
     SDL_FreeWAV(data);
     return nullptr;
