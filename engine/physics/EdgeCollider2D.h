@@ -1,22 +1,13 @@
 #pragma once
-#include <vector>
-
-#include "engine/physics/Collider2D.h"
+#include "engine/physics/PointsCollider2D.h"
 
 namespace engine {
 
-// An open line of segments, for ground and walls.
-class EdgeCollider2D : public Collider2D {
+// An open line of segments, for ground and walls; met from either side.
+class EdgeCollider2D : public PointsCollider2D {
  public:
-  void Fields(FieldSet& f) override;
-  void OnLoaded(LoadContext& ctx) override;
+  EdgeCollider2D() : PointsCollider2D({{-0.5f, 0}, {0.5f, 0}}, 2) {}
   void BuildShape(ShapeBuilder& out) const override;
-
-  const std::vector<Vector2>& points() const { return points_; }
-  void SetPoints(std::vector<Vector2> points);
-
- private:
-  std::vector<Vector2> points_{{-0.5f, 0}, {0.5f, 0}};
 };
 
 }  // namespace engine

@@ -39,12 +39,20 @@ b2PolygonShape BoxShape(Vector2 size) {
   return box;
 }
 
+// What components asked for is carried out before a query looks. A
+// dispatch may make a new world, so the list is walked by index.
+void SettleAll() {
+  const auto& worlds = PhysicsWorld::All();
+  for (size_t i = 0; i < worlds.size(); ++i) worlds[i]->Settle();
+}
+
 // Every collider overlapping the shape, in the order the worlds find them.
 void Overlap(const b2Shape& shape, const b2Transform& xf, int mask, bool firstOnly, std::vector<Collider2D*>& out) {
   b2AABB box;
   shape.ComputeAABB(&box, xf, 0);
-  for (PhysicsWorld* w : PhysicsWorld::All()) {
-    w->Settle();
+  SettleAll();
+  const auto& worlds = PhysicsWorld::All();
+  for (PhysicsWorld* w : worlds) {
     w->QueryProxies(box, mask, [&](b2Fixture* f, int child) {
       if (!Seen(f)) return true;
       if (!b2TestOverlap(&shape, 0, f->GetShape(), child, xf, f->GetBody()->GetTransform())) return true;
@@ -212,8 +220,8 @@ RaycastHit2D Physics2D::BoxCast(Vector2 origin, Vector2 size, float angle, Vecto
   b2DistanceProxy boxProxy;
   boxProxy.Set(&box, 0);
   float best = distance + 1;
+  SettleAll();
   for (PhysicsWorld* w : PhysicsWorld::All()) {
-    w->Settle();
     w->QueryProxies(sweep, layerMask, [&](b2Fixture* f, int child) {
       if (!Seen(f)) return true;
       const b2Transform& xf = f->GetBody()->GetTransform();

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/data/DataCheck.h"
 #include "engine/data/FieldSet.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -20,16 +21,25 @@
 namespace engine {
 namespace {
 
+// Contact handlers may make a world (an object enabled in a scene without
+// one), so the list is walked by index; a world made during the walk waits.
+template <typename F>
+void ForEachWorld(F fn) {
+  const auto& worlds = PhysicsWorld::All();
+  const size_t n = worlds.size();
+  for (size_t i = 0; i < n && i < worlds.size(); ++i) fn(*worlds[i]);
+}
+
 class PhysicsSystem : public EngineSystem {
  public:
   // Interpolated bodies drew a blended pose last frame; game code of this
   // frame sees the physics pose again.
   void OnInput() override {
-    for (PhysicsWorld* w : PhysicsWorld::All()) w->RestorePhysicsPoses();
+    ForEachWorld([](PhysicsWorld& w) { w.RestorePhysicsPoses(); });
   }
 
   void OnFixedStep() override {
-    for (PhysicsWorld* w : PhysicsWorld::All()) w->Step(Time::fixedDeltaTime);
+    ForEachWorld([](PhysicsWorld& w) { w.Step(Time::fixedDeltaTime); });
     ++steps_;
   }
 
@@ -43,7 +53,7 @@ class PhysicsSystem : public EngineSystem {
     }
     steps_ = 0;
     float alpha = dt > 0 ? rest_ / dt : 1;
-    for (PhysicsWorld* w : PhysicsWorld::All()) w->Interpolate(alpha);
+    ForEachWorld([alpha](PhysicsWorld& w) { w.Interpolate(alpha); });
   }
 
   void OnSceneUnloading(Scene& scene) override {
@@ -71,6 +81,10 @@ void RegisterPhysicsTypes() {
     LoadErrors errors;
     if (!Physics2D::LoadSettings(path, errors)) Log::Error("{}", errors.Joined());
   }
+  RegisterDataCheck("physics", [](LoadErrors& errors) {
+    std::string file = Application::ContentDirectory() + "/physics.json";
+    if (std::filesystem::exists(file)) Physics2D::LoadSettings(file, errors);
+  });
 }
 
 void InstallPhysicsSystems(const RunOptions&) {

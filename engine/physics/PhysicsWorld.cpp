@@ -47,23 +47,18 @@ b2Vec2 Rotate(b2Vec2 v, float angle) {
   return {c * v.x - s * v.y, s * v.x + c * v.y};
 }
 
+// The live worlds: a world lives from its scene's first use of physics to
+// the scene's unloading.
+std::vector<PhysicsWorld*>& LiveWorlds() {
+  static std::vector<PhysicsWorld*> worlds;
+  return worlds;
+}
+
 uint64_t PairKey(int receiver, int other) {
   return (static_cast<uint64_t>(static_cast<uint32_t>(receiver)) << 32) | static_cast<uint32_t>(other);
 }
 
 bool Usable(const GameObject* go) { return go && go->IsAlive() && go->activeInHierarchy() && !go->destroyRequested(); }
-
-// Removes an item from a list kept in any order; `index` is where it sits
-// and `indexOf` finds the index field of the item moved into its place.
-template <typename T, typename F>
-void SwapRemove(std::vector<T*>& list, int& index, F indexOf) {
-  if (index < 0 || index >= static_cast<int>(list.size())) return;
-  T* last = list.back();
-  list[static_cast<size_t>(index)] = last;
-  indexOf(*last) = index;
-  list.pop_back();
-  index = -1;
-}
 
 }  // namespace
 
@@ -222,6 +217,7 @@ PhysicsWorld::~PhysicsWorld() { Shutdown(); }
 
 void PhysicsWorld::Init(Scene& scene) {
   scene_ = &scene;
+  LiveWorlds().push_back(this);
   world_ = std::make_unique<b2World>(ToB2(Physics2D::gravity()));
   listener_ = std::make_unique<Listener>(*this);
   filter_ = std::make_unique<Filter>();
@@ -240,16 +236,13 @@ PhysicsWorld* PhysicsWorld::Find(Scene& scene) {
   return w && w->scene_ && !w->dead_ ? w : nullptr;
 }
 
-std::vector<PhysicsWorld*> PhysicsWorld::All() {
-  std::vector<PhysicsWorld*> out;
-  for (Scene* s : SceneManager::LoadedScenes())
-    if (PhysicsWorld* w = Find(*s)) out.push_back(w);
-  return out;
-}
+const std::vector<PhysicsWorld*>& PhysicsWorld::All() { return LiveWorlds(); }
 
 void PhysicsWorld::Shutdown() {
-  if (dead_) return;
+  if (dead_ || !scene_) return;
   dead_ = true;
+  auto& live = LiveWorlds();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
   auto forget = [](Collider2D& c) {
     c.world_ = nullptr;
     c.body_ = nullptr;
@@ -265,7 +258,7 @@ void PhysicsWorld::Shutdown() {
     rb->body_ = nullptr;
     rb->index_ = -1;
   }
-  for (Collider2D* c : statics_) forget(*c);
+  for (StaticSlot& s : statics_) forget(*s.collider);
   for (auto& r : dirtyBodies_)
     if (r) r->world_ = nullptr, r->dirty_ = false;
   for (auto& r : dirtyColliders_)
@@ -283,21 +276,17 @@ void PhysicsWorld::Shutdown() {
 
 // ---- component hooks ----
 
-void PhysicsWorld::MarkDirty(Rigidbody2D& rb) {
+template <typename T>
+void PhysicsWorld::Queue(T& item, std::vector<Ref<T>>& list) {
   if (dead_) return;
-  rb.world_ = this;
-  if (rb.dirty_) return;
-  rb.dirty_ = true;
-  dirtyBodies_.emplace_back(&rb);
+  item.world_ = this;
+  if (item.dirty_) return;
+  item.dirty_ = true;
+  list.emplace_back(&item);
 }
 
-void PhysicsWorld::MarkDirty(Collider2D& c) {
-  if (dead_) return;
-  c.world_ = this;
-  if (c.dirty_) return;
-  c.dirty_ = true;
-  dirtyColliders_.emplace_back(&c);
-}
+void PhysicsWorld::MarkDirty(Rigidbody2D& rb) { Queue(rb, dirtyBodies_); }
+void PhysicsWorld::MarkDirty(Collider2D& c) { Queue(c, dirtyColliders_); }
 
 void PhysicsWorld::BodyWanted(Rigidbody2D& rb, bool wanted) {
   if (dead_) return;
@@ -446,8 +435,8 @@ void PhysicsWorld::CreateBody(Rigidbody2D& rb) {
   rb.index_ = static_cast<int>(bodies_.size());
   bodies_.push_back(&rb);
   rb.seenVersion_ = ChainVersion(t);
-  rb.previousPosition_ = {p.x, p.y};
-  rb.previousAngle_ = def.angle;
+  rb.previousPosition_ = rb.writtenPosition_ = {p.x, p.y};
+  rb.previousAngle_ = rb.writtenAngle_ = def.angle;
   rb.drawnPose_ = false;
   ApplyMass(rb);
   // Colliders below that belong to this body now come over to it.
@@ -470,7 +459,10 @@ void PhysicsWorld::DestroyBody(Rigidbody2D& rb) {
   rb.force_ = {};
   rb.torque_ = 0;
   rb.body_ = nullptr;
-  SwapRemove(bodies_, rb.index_, [](Rigidbody2D& r) -> int& { return r.index_; });
+  bodies_[static_cast<size_t>(rb.index_)] = bodies_.back();
+  bodies_[static_cast<size_t>(rb.index_)]->index_ = rb.index_;
+  bodies_.pop_back();
+  rb.index_ = -1;
   world_->DestroyBody(body);
 }
 
@@ -489,9 +481,10 @@ void PhysicsWorld::Attach(Collider2D& c, Rigidbody2D* rb) {
     def.angle = AngleRadians(t);
     c.body_ = world_->CreateBody(&def);
     c.staticIndex_ = static_cast<int>(statics_.size());
-    statics_.push_back(&c);
+    statics_.push_back({t, 0, &c});
   }
   BuildFixtures(c);
+  if (!rb) statics_[static_cast<size_t>(c.staticIndex_)].version = c.seenVersion_;
   if (rb) ApplyMass(*rb);
   WakeAround(c);
 }
@@ -503,11 +496,20 @@ void PhysicsWorld::Detach(Collider2D& c) {
     list.erase(std::remove(list.begin(), list.end(), &c), list.end());
     if (rb->body_) ApplyMass(*rb);
   } else if (c.body_) {
-    SwapRemove(statics_, c.staticIndex_, [](Collider2D& x) -> int& { return x.staticIndex_; });
+    RemoveStatic(c);
     world_->DestroyBody(c.body_);
   }
   c.body_ = nullptr;
   c.rigidbody_ = nullptr;
+}
+
+void PhysicsWorld::RemoveStatic(Collider2D& c) {
+  size_t i = static_cast<size_t>(c.staticIndex_);
+  if (c.staticIndex_ < 0 || i >= statics_.size()) return;
+  statics_[i] = statics_.back();
+  statics_[i].collider->staticIndex_ = c.staticIndex_;
+  statics_.pop_back();
+  c.staticIndex_ = -1;
 }
 
 void PhysicsWorld::PlaceFrame(const Collider2D& c, Vector3& frame, Vector2& scale) const {
@@ -588,9 +590,10 @@ bool PhysicsWorld::PullBody(Rigidbody2D& rb) {
   float angle = AngleRadians(t);
   rb.body_->SetTransform({p.x, p.y}, angle);
   rb.body_->SetAwake(true);
-  rb.previousPosition_ = {p.x, p.y};
-  rb.previousAngle_ = angle;
+  rb.previousPosition_ = rb.writtenPosition_ = {p.x, p.y};
+  rb.previousAngle_ = rb.writtenAngle_ = angle;
   rb.drawnPose_ = false;
+  rb.collidersMoved_ = true;  // a scale may have changed too: the next step looks
   return true;
 }
 
@@ -632,9 +635,18 @@ void PhysicsWorld::CheckCollider(Collider2D& c) {
 
 void PhysicsWorld::WriteTransform(Rigidbody2D& rb, b2Vec2 pos, float angle) {
   Transform* t = rb.transform();
-  Vector3 cur = t->position();
-  if (cur.x != pos.x || cur.y != pos.y) t->SetPosition({pos.x, pos.y, cur.z});
-  if (std::fabs(AngleRadians(t) - angle) > 1e-6f) t->SetRotation(Quaternion::Euler(0, 0, angle * Mathf::Rad2Deg));
+  if (pos.x != rb.writtenPosition_.x || pos.y != rb.writtenPosition_.y) {
+    if (t->parent()) {
+      t->SetPosition({pos.x, pos.y, t->position().z});
+    } else {
+      t->SetLocalPosition({pos.x, pos.y, t->localPosition().z});
+    }
+    rb.writtenPosition_ = FromB2(pos);
+  }
+  if (angle != rb.writtenAngle_) {
+    t->SetRotation(Quaternion::Euler(0, 0, angle * Mathf::Rad2Deg));
+    rb.writtenAngle_ = angle;
+  }
   rb.seenVersion_ = ChainVersion(t);
 }
 
@@ -644,8 +656,8 @@ void PhysicsWorld::MoveForeign() {
   for (Rigidbody2D* rb : bodies_)
     if (Foreign(*rb)) bodies.push_back(rb);
   std::vector<Collider2D*> statics;
-  for (Collider2D* c : statics_)
-    if (Foreign(*c)) statics.push_back(c);
+  for (StaticSlot& s : statics_)
+    if (Foreign(*s.collider)) statics.push_back(s.collider);
   for (Rigidbody2D* rb : bodies) ReconcileBody(*rb);
   for (Collider2D* c : statics) ReconcileCollider(*c);
 }
@@ -665,14 +677,23 @@ void PhysicsWorld::Forget(Collider2D& c) {
 void PhysicsWorld::Step(float dt) {
   if (dead_) return;
   Settle();
-  MoveForeign();
+  if (scene_->objects().size() != objectCount_) {
+    objectCount_ = scene_->objects().size();
+    MoveForeign();
+  }
+  bool kinematic = false;
   for (Rigidbody2D* rb : bodies_) {
-    PullBody(*rb);
-    for (Collider2D* c : rb->colliders_) CheckCollider(*c);
+    // A collider on the body's own object changes only with that object's
+    // transform; one on a child may move on its own.
+    bool moved = PullBody(*rb) || rb->collidersMoved_;
+    rb->collidersMoved_ = false;
+    for (Collider2D* c : rb->colliders_)
+      if (moved || c->shapeDirty_ || c->transform() != rb->transform()) CheckCollider(*c);
     b2Body* body = rb->body_;
     rb->previousPosition_ = FromB2(body->GetPosition());
     rb->previousAngle_ = body->GetAngle();
     if (body->GetType() == b2_staticBody) continue;
+    kinematic = kinematic || body->GetType() == b2_kinematicBody;
     if (rb->force_.x != 0 || rb->force_.y != 0) body->ApplyForceToCenter(ToB2(rb->force_), true);
     if (rb->torque_ != 0) body->ApplyTorque(rb->torque_, true);
     rb->force_ = {};
@@ -686,7 +707,11 @@ void PhysicsWorld::Step(float dt) {
     }
     rb->awakeBeforeStep_ = body->IsAwake();
   }
-  for (Collider2D* c : statics_) CheckCollider(*c);
+  for (StaticSlot& s : statics_) {
+    if (ChainVersion(s.transform) == s.version) continue;
+    CheckCollider(*s.collider);
+    s.version = s.collider->seenVersion_;
+  }
 
   locked_ = true;
   world_->Step(dt, kVelocityIterations, kPositionIterations);
@@ -701,9 +726,14 @@ void PhysicsWorld::Step(float dt) {
       if (p.x != body->GetPosition().x || p.y != body->GetPosition().y) body->SetTransform(p, body->GetAngle());
       body->SetLinearVelocity(v);
     }
-    if (rb->awakeBeforeStep_ || body->IsAwake()) WriteTransform(*rb, body->GetPosition(), body->GetAngle());
+    if (rb->awakeBeforeStep_ || body->IsAwake()) {
+      WriteTransform(*rb, body->GetPosition(), body->GetAngle());
+      // Nothing else moved them since they were checked before the step.
+      for (Collider2D* c : rb->colliders_)
+        c->seenVersion_ = c->transform() == rb->transform() ? rb->seenVersion_ : ChainVersion(c->transform());
+    }
   }
-  UpdateManualPairs();
+  if (kinematic || !manual_.empty()) UpdateManualPairs();
   locked_ = false;
   Settle();
 }
@@ -817,7 +847,7 @@ void PhysicsWorld::Deliver(const Event& e, bool sideA) {
     collision.otherRigidbody = selfBody.get();
     collision.relativeVelocity = sideA ? e.relativeVelocity : -e.relativeVelocity;
   }
-  std::vector<Ref<Behaviour>> receivers;
+  std::vector<Ref<Behaviour>>& receivers = receivers_;  // the dispatch never nests within a world
   for (GameObject* go : owners) {
     if (!go || !Usable(go)) continue;
     receivers.clear();
@@ -839,24 +869,6 @@ void PhysicsWorld::Deliver(const Event& e, bool sideA) {
 
 // ---- queries ----
 
-void PhysicsWorld::QueryProxies(const b2AABB& box, int layerMask,
-                                const std::function<bool(b2Fixture*, int)>& fn) const {
-  struct Callback {
-    const b2BroadPhase* bp;
-    int mask;
-    const std::function<bool(b2Fixture*, int)>* fn;
-    bool QueryCallback(int32 id) {
-      auto* proxy = static_cast<b2FixtureProxy*>(bp->GetUserData(id));
-      Collider2D* c = ColliderOf(proxy->fixture);
-      if (!LayerMask(mask).Contains(c->gameObject()->layer)) return true;
-      return (*fn)(proxy->fixture, proxy->childIndex);
-    }
-  };
-  const b2BroadPhase& bp = world_->GetContactManager().m_broadPhase;
-  Callback cb{&bp, layerMask, &fn};
-  bp.Query(&cb, box);
-}
-
 void PhysicsWorld::Refilter(int layerA, int layerB) {
   auto refilter = [&](Collider2D& c) {
     int l = c.gameObject()->layer;
@@ -868,7 +880,7 @@ void PhysicsWorld::Refilter(int layerA, int layerB) {
   };
   for (Rigidbody2D* rb : bodies_)
     for (Collider2D* c : rb->colliders_) refilter(*c);
-  for (Collider2D* c : statics_) refilter(*c);
+  for (StaticSlot& s : statics_) refilter(*s.collider);
 }
 
 bool PhysicsWorld::Touching(const Collider2D& a, const Collider2D& b) const {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace engine {
@@ -66,7 +67,7 @@ class PhysicsWorld {
   static PhysicsWorld& Of(Scene& scene);
   static PhysicsWorld* Find(Scene& scene);
   // The live worlds of the loaded scenes.
-  static std::vector<PhysicsWorld*> All();
+  static const std::vector<PhysicsWorld*>& All();
 
   b2World& world() { return *world_; }
   Scene* scene() const { return scene_; }
@@ -101,7 +102,8 @@ class PhysicsWorld {
   bool Touching(const Collider2D& a, const Collider2D& b) const;
   // Every fixture whose proxy box overlaps `box` and that a query with this
   // mask sees; `fn(fixture, child)` returns false to stop.
-  void QueryProxies(const b2AABB& box, int layerMask, const std::function<bool(b2Fixture*, int)>& fn) const;
+  template <typename F>
+  void QueryProxies(const b2AABB& box, int layerMask, F&& fn) const;
 
   static Collider2D* ColliderOf(const b2Fixture* f) {
     return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
@@ -114,6 +116,8 @@ class PhysicsWorld {
   struct ManualPair;
 
   void Init(Scene& scene);
+  template <typename T>
+  void Queue(T& item, std::vector<Ref<T>>& list);
   void MarkDirty(Rigidbody2D& rb);
   void MarkDirty(Collider2D& c);
   void ApplyPending();
@@ -133,6 +137,7 @@ class PhysicsWorld {
   void CheckCollider(Collider2D& c);
   void PlaceFrame(const Collider2D& c, Vector3& frame, Vector2& scale) const;
   void WriteTransform(Rigidbody2D& rb, b2Vec2 pos, float angle);
+  void RemoveStatic(Collider2D& c);
   void MoveForeign();
   void UpdateManualPairs();
   void DropManualPairs(const Collider2D& c);
@@ -144,15 +149,42 @@ class PhysicsWorld {
   std::unique_ptr<Filter> filter_;
   Scene* scene_ = nullptr;
   std::vector<Rigidbody2D*> bodies_;   // with a Box2D body
-  std::vector<Collider2D*> statics_;   // with a static Box2D body of their own
+  // Colliders with a static Box2D body of their own, with what their
+  // transform chain looked like, polled at every step.
+  struct StaticSlot {
+    const Transform* transform;
+    uint64_t version;
+    Collider2D* collider;
+  };
+  std::vector<StaticSlot> statics_;
+  size_t objectCount_ = 0;  // of the scene at the last step: a change may mean objects left it
   std::vector<Ref<Rigidbody2D>> dirtyBodies_;
   std::vector<Ref<Collider2D>> dirtyColliders_;
   std::vector<std::function<void()>> deferred_;
   std::vector<Event> events_;
   std::vector<ManualPair> manual_;  // trigger pairs Box2D does not make (no dynamic side)
+  std::vector<Ref<Behaviour>> receivers_;
   std::unordered_set<uint64_t> entered_;  // (receiver, other) told of an enter and not yet of the exit
   bool locked_ = false;
   bool dead_ = false;
 };
+
+template <typename F>
+void PhysicsWorld::QueryProxies(const b2AABB& box, int layerMask, F&& fn) const {
+  struct Callback {
+    const b2BroadPhase* bp;
+    int mask;
+    F* fn;
+    bool QueryCallback(int32 id) {
+      auto* proxy = static_cast<b2FixtureProxy*>(bp->GetUserData(id));
+      if (mask != LayerMask::kEverything && !LayerMask(mask).Contains(ColliderOf(proxy->fixture)->gameObject()->layer))
+        return true;
+      return (*fn)(proxy->fixture, static_cast<int>(proxy->childIndex));
+    }
+  };
+  const b2BroadPhase& bp = world_->GetContactManager().m_broadPhase;
+  Callback cb{&bp, layerMask, &fn};
+  bp.Query(&cb, box);
+}
 
 }  // namespace engine

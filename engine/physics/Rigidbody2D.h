@@ -108,11 +108,14 @@ class Rigidbody2D : public Component {
   Vector2 pendingVelocity_{};
   float pendingAngular_ = 0;
   uint64_t seenVersion_ = 0;    // transform chain version last written or read
+  Vector2 writtenPosition_{};   // the pose last put into the transform
+  float writtenAngle_ = 0;
   Vector2 lockedPosition_{};    // where frozen axes are held during a step
   bool awakeBeforeStep_ = false;
   Vector2 previousPosition_{};  // pose before the last step (interpolation)
   float previousAngle_ = 0;
   bool drawnPose_ = false;      // the transform holds an interpolated pose
+  bool collidersMoved_ = false; // its transform was moved from outside: check the colliders
 };
 
 }  // namespace engine

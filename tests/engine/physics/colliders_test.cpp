@@ -122,6 +122,7 @@ TEST_F(CollidersTest, NegativeSizesAreLoadErrorsNamingFileObjectAndField) {
       {R"({"type": "BoxCollider2D", "size": [-1, 1]})", "BoxCollider2D.size"},
       {R"({"type": "CircleCollider2D", "radius": -0.5})", "CircleCollider2D.radius"},
       {R"({"type": "PolygonCollider2D", "points": [[0, 0], [1, 0]]})", "PolygonCollider2D.points"},
+      {R"({"type": "EdgeCollider2D", "points": [[0, 0]]})", "EdgeCollider2D.points"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.component);
