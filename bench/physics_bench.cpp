@@ -5,6 +5,8 @@
 //  - an overlap-box query against Box2D's tree query plus its exact test.
 #include <box2d/box2d.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -28,7 +30,7 @@ namespace {
 constexpr int kBoxes = 500;
 constexpr int kTiles = 2000;
 constexpr int kTriggers = 100;
-constexpr int kSteps = 300;  // both worlds take the same steps from the same start
+constexpr int kSteps = 300;  // 6 s: the boxes fall, land and come to rest
 constexpr float kStep = 0.02f;
 
 // The same layout for both worlds.
@@ -102,16 +104,34 @@ std::unique_ptr<b2World> LoadBox2DWorld() {
   return world;
 }
 
-void BM_OurStep(benchmark::State& state) {
-  Scene* scene = LoadOurWorld();
-  PhysicsWorld& world = PhysicsWorld::Of(*scene);
-  for (auto _ : state) world.Step(kStep);
-  SceneManager::UnloadAll();
-}
+// Both worlds step side by side, each step timed on its own and in
+// alternating order, so that a busy machine weighs on both alike.
+double gOurStepSeconds = 0, gBox2DStepSeconds = 0;
 
-void BM_Box2DStep(benchmark::State& state) {
-  auto world = LoadBox2DWorld();
-  for (auto _ : state) world->Step(kStep, 8, 3);
+void BM_StepOursAndBox2D(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Scene* scene = LoadOurWorld();
+    PhysicsWorld& ours = PhysicsWorld::Of(*scene);
+    auto box2d = LoadBox2DWorld();
+    state.ResumeTiming();
+    for (int i = 0; i < kSteps; ++i) {
+      auto t0 = Clock::now();
+      if (i % 2) box2d->Step(kStep, 8, 3); else ours.Step(kStep);
+      auto t1 = Clock::now();
+      if (i % 2) ours.Step(kStep); else box2d->Step(kStep, 8, 3);
+      auto t2 = Clock::now();
+      std::chrono::duration<double> first = t1 - t0, second = t2 - t1;
+      gOurStepSeconds += i % 2 ? second.count() : first.count();
+      gBox2DStepSeconds += i % 2 ? first.count() : second.count();
+    }
+    state.PauseTiming();
+    SceneManager::UnloadAll();
+    state.ResumeTiming();
+  }
+  state.counters["ours_us_per_step"] = gOurStepSeconds * 1e6 / (kSteps * static_cast<double>(state.iterations()));
+  state.counters["box2d_us_per_step"] = gBox2DStepSeconds * 1e6 / (kSteps * static_cast<double>(state.iterations()));
 }
 
 std::vector<Vector2> QueryPoints() {
@@ -164,16 +184,19 @@ void BM_Box2DOverlapBox(benchmark::State& state) {
   benchmark::DoNotOptimize(hits);
 }
 
-BENCHMARK(BM_OurStep)->Iterations(kSteps)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Box2DStep)->Iterations(kSteps)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepOursAndBox2D)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OurOverlapBox);
 BENCHMARK(BM_Box2DOverlapBox);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string steps = "/iterations:" + std::to_string(kSteps);
-  return bench::RunWithRatios(argc, argv,
-                              {{"BM_OurStep" + steps, "BM_Box2DStep" + steps, 1.15},
-                               {"BM_OurOverlapBox", "BM_Box2DOverlapBox", 1.5}});
+  int over = bench::RunWithRatios(argc, argv, {{"BM_OurOverlapBox", "BM_Box2DOverlapBox", 1.5}});
+  if (gBox2DStepSeconds > 0) {
+    double ratio = gOurStepSeconds / gBox2DStepSeconds;
+    bool ok = ratio <= 1.15;
+    std::printf("ratio our step / Box2D step = %.2f (limit 1.15) %s\n", ratio, ok ? "ok" : "OVER");
+    over += ok ? 0 : 1;
+  }
+  return over == 0 ? 0 : 1;
 }
