@@ -164,6 +164,33 @@ TEST_F(DataManagerTest, DamagedValuesFallBackToDefaultsAndAreKeptAside) {
   EXPECT_EQ(SaveJson::Read<UIResourcesData>(Stored("Key_Resources0")).gold, 5);
 }
 
+// Every key damaged: each loader reports its key once, so the report order
+// is the loading order. The slot falls back to the placeholder, which the
+// per-slot keys after it then carry.
+TEST_F(DataManagerTest, LoadersRunInTheirFixedOrder) {
+  const std::vector<std::string> order = {
+      "Key_UserID", "Key_UserInfor", "Key_Slot", "Key_Setting",
+      "Key_ResourcesKey_Slot", "Key_ItemKey_Slot", "Key_PositionPlayerKey_Slot", "Key_BossDataKey_Slot",
+      "Key_GiftKey_Slot", "Key_StoneDataKey_Slot", "Key_TelePostKey_Slot", "Key_TimePlayGameKey_Slot",
+      "Key_LoadSceneKey_Slot", "Key_DutyKey_Slot", "Key_DutySceneKey_Slot", "Key_ControllerKey_Slot",
+      "Key_TimeFinishGame"};
+  for (const std::string& key : order) Preferences::SetString(key, "not Base64!");
+  LogCapture log;
+  DataManager* store = StartScene();
+  ASSERT_NE(store, nullptr);
+  std::vector<std::string> reported;
+  const std::string before = "the value of ", after = " cannot be read";
+  for (const LogLine& line : log.Lines()) {
+    const auto from = line.text.find(before);
+    const auto to = line.text.find(after);
+    if (from != std::string::npos && to != std::string::npos)
+      reported.push_back(line.text.substr(from + before.size(), to - from - before.size()));
+  }
+  EXPECT_EQ(reported, order);
+  EXPECT_EQ(store->slot, "Key_Slot");
+  EXPECT_EQ(store->userID, "_TestUserID");
+}
+
 TEST_F(DataManagerTest, ProfileChecks) {
   DataManager* menu = StartScene(false);
   EXPECT_FALSE(Preferences::HasKey("Key_UserInfor"));

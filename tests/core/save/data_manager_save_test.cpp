@@ -108,6 +108,23 @@ TEST_F(DataManagerSaveTest, NegativeResourcesKeepTheirValues) {
   EXPECT_EQ(store->uIResourcesData.hp, 50.0f);
 }
 
+TEST_F(DataManagerSaveTest, FailedLocalWriteKeepsTheStoredValueWhileMemoryAndCloudChange) {
+  store->SaveUserInfor("Ann", "12", 2);
+  const std::string before = Written("Key_UserInfor");
+  EXPECT_EQ(SaveJson::Read<PlayerDataInfor>(before).avatar, 2);
+  const std::size_t writes = db->writes.size();
+  LogCapture log;
+  store->SaveUserInfor("Zo\xff", std::nullopt, -1);  // no UTF-8: it cannot be scrambled
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_EQ(Stored("Key_UserInfor"), before);
+  EXPECT_EQ(store->playerDataInfor.Name, "Zo\xff");
+  EXPECT_EQ(store->playerDataInfor.Age, "12");
+  EXPECT_EQ(store->playerDataInfor.avatar, 2);
+  ASSERT_EQ(db->writes.size(), writes + 1);
+  EXPECT_EQ(db->writes.back().path, "UserID: _TestUserID/Key_UserInfor");
+  EXPECT_NE(db->writes.back().json.find("\"Name\":\"Zo\xff\""), std::string::npos);
+}
+
 TEST_F(DataManagerSaveTest, NoSceneStoresOnlyTheFacing) {
   store->SaveDataPositionPlayer(Scene::No_Scene, {99, 99}, -1);
   EXPECT_EQ(Written("Key_PositionPlayer0"), R"({"typeResourcesScenes":10,"position":{"x":-4,"y":-2.2},"direction":-1})");
