@@ -39,6 +39,7 @@ class Behaviour : public Component {
   friend class Scene;
   bool enabled_ = true;
   bool started_ = false;
+  size_t dispatchSlot_ = 0;  // where the scene's dispatch list holds it
 };
 
 }  // namespace engine

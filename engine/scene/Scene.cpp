@@ -45,21 +45,25 @@ void Scene::Activate() {
 }
 
 void Scene::RegisterBehaviour(Behaviour* b) {
+  b->dispatchSlot_ = behaviours_.size();
   behaviours_.push_back(b);
   if (!b->started_) pendingStart_.push_back(b);
 }
 
 void Scene::UnregisterBehaviour(Behaviour* b) {
-  for (auto& x : behaviours_)
-    if (x == b) x = nullptr;
-  for (auto& x : pendingStart_)
-    if (x == b) x = nullptr;
+  size_t slot = b->dispatchSlot_;
+  if (slot < behaviours_.size() && behaviours_[slot] == b) behaviours_[slot] = nullptr;
+  if (!b->started_) {
+    for (auto& x : pendingStart_)
+      if (x == b) x = nullptr;
+  }
   needsCompact_ = true;
 }
 
 void Scene::Compact() {
   if (iterating_ > 0 || !needsCompact_) return;
   behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
+  for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->dispatchSlot_ = i;
   pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), nullptr), pendingStart_.end());
   needsCompact_ = false;
 }
