@@ -35,9 +35,17 @@ void Canvas::OnDisable() {
 }
 
 bool Canvas::isRootCanvas() const {
+  // A canvas below another is drawn with it, and hidden with it when that one is switched off.
   for (Transform* p = transform()->parent(); p; p = p->parent())
-    if (auto* c = p->gameObject()->GetComponent<Canvas>(); c && c->enabled()) return false;
+    if (p->gameObject()->GetComponent<Canvas>()) return false;
   return true;
+}
+
+const Canvas* Canvas::rootCanvas() const {
+  const Canvas* root = this;
+  for (Transform* p = transform()->parent(); p; p = p->parent())
+    if (auto* c = p->gameObject()->GetComponent<Canvas>()) root = c;
+  return root;
 }
 
 float Canvas::scaleFactor() const {

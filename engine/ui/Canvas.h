@@ -26,8 +26,11 @@ class Canvas : public Behaviour {
   void OnDisable() override;
 
   bool isScreenSpace() const { return renderMode == RenderMode::ScreenSpaceOverlay; }
-  // No enabled canvas above this one.
+  // No canvas above this one (a canvas inside another draws as part of it,
+  // and a switched-off canvas hides everything below it, nested ones too).
   bool isRootCanvas() const;
+  // The top-most canvas at or above this one: it decides the render mode and the scale.
+  const Canvas* rootCanvas() const;
   float scaleFactor() const;
   RectTransform* rectTransform() const;
 

@@ -99,7 +99,8 @@ Vector2 RectTransform::AnchorReference() const {
 }
 
 void RectTransform::Refresh() {
-  if (Canvas* c = gameObject()->GetComponent<Canvas>(); c && c->isScreenSpace()) {
+  // A screen-space canvas's own rect covers the frame; a canvas inside another is laid out like any rect.
+  if (Canvas* c = gameObject()->GetComponent<Canvas>(); c && c->isScreenSpace() && c->isRootCanvas()) {
     c->FitRect(*this);
     return;
   }
@@ -132,7 +133,7 @@ void RectTransform::GetWorldCorners(Vector3 out[4]) const {
 Vector2 RectTransform::ScreenPosition() const {
   const_cast<RectTransform*>(this)->Refresh();
   Vector3 p = transform()->position();
-  Canvas* c = canvas();
+  const Canvas* c = canvas() ? canvas()->rootCanvas() : nullptr;
   if (!c || c->isScreenSpace()) return p;
   Camera* cam = Camera::main();
   return cam ? Vector2(cam->WorldToScreenPoint(p)) : Vector2(p);
@@ -140,7 +141,7 @@ Vector2 RectTransform::ScreenPosition() const {
 
 bool RectTransform::ScreenPointToLocal(Vector2 screen, Vector2& local) const {
   const_cast<RectTransform*>(this)->Refresh();
-  Canvas* c = canvas();
+  const Canvas* c = canvas() ? canvas()->rootCanvas() : nullptr;
   Vector3 world{screen.x, screen.y, 0};
   if (c && !c->isScreenSpace()) {
     Camera* cam = Camera::main();

@@ -61,10 +61,12 @@ bool Execute(GameObject* go, PointerEventData& e, F&& fn, PointerEventData*& cur
   return any;
 }
 
-// Walks an active subtree in drawing order; ScrollRects clip what lies below them.
+// Walks an active subtree in drawing order, leaving out switched-off canvases;
+// ScrollRects clip what lies below them.
 template <typename Visit>
 void Walk(GameObject* go, Visit& visit, int depth = 0) {
   if (!go->activeInHierarchy() || depth > 64) return;
+  if (const Canvas* c = go->GetComponent<Canvas>(); c && !c->enabled()) return;
   visit.Enter(go);
   ScrollRect* scroll = go->GetComponent<ScrollRect>();
   RectTransform* clip = scroll && scroll->enabled() ? scroll->viewRect() : nullptr;

@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/runtime/Application.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -143,10 +144,13 @@ TEST_F(PointerTest, TwoFingersWorkTwoControlsAndADragStaysWithItsControl) {
   Load();
   Press({540, 160}, 0);  // the slider's left end: value 0, no change
   Press(b, 1);
+  Press({640, 560}, 2);   // the pad
   MoveTo({690, 420}, 0);  // far off the slider: it still follows this finger (7.5 rounds to 8)
+  MoveTo({600, 600}, 2);  // the pad's drag stays with its own finger
   Release(b, 1);
+  Release({600, 600}, 2);
   Release({690, 420}, 0);
-  EXPECT_EQ(Calls(), (Seen{"Slide:8", "ClickInt:3"}));
+  EXPECT_EQ(Calls(), (Seen{"Pointer:2@640,560", "Slide:8", "Pointer:2@600,600", "ClickInt:3", "Pointer:2@600,600"}));
   EXPECT_EQ(Get<Slider>("Volume")->value(), 8);
 }
 
@@ -257,6 +261,43 @@ TEST_F(PointerTest, WorldCanvasesTakePointersBelowTheScreenCanvas) {
   EXPECT_EQ(Calls(), (Seen{"Click", "ClickBool:true"}));
 }
 
+TEST_F(PointerTest, CanvasesOnTopTakePointersFirstAndACanvasInsideAnotherIsHiddenWithIt) {
+  // "Over" is enabled first but sorts above "Hud" (scale 2 from 640 x 360),
+  // whose "Under" button it covers at (440, 360). "Panel" is a canvas inside
+  // the Hud at 100 Hud units right of the centre: (840, 360) on screen.
+  Load(R"({"objects": [
+    {"id": 99, "name": "Probe", "components": [{"type": "UiProbe"}]},
+    {"id": 1, "name": "Over", "components": [{"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 1}],
+     "children": [{"id": 2, "name": "Cover", "components": [
+      {"type": "RectTransform", "anchoredPosition": [-200, 0]}, {"type": "Image"},
+      {"type": "Button", "onClick": [{"target": 99, "method": "ClickInt", "int": 1}]}]}]},
+    {"id": 3, "name": "Hud", "components": [{"type": "RectTransform"}, {"type": "Canvas"},
+      {"type": "CanvasScaler", "referenceResolution": [640, 360]}], "children": [
+      {"id": 4, "name": "Under", "components": [
+        {"type": "RectTransform", "anchoredPosition": [-100, 0], "sizeDelta": [50, 50]}, {"type": "Image"},
+        {"type": "Button", "onClick": [{"target": 99, "method": "ClickInt", "int": 0}]}]},
+      {"id": 5, "name": "Panel", "components": [
+        {"type": "RectTransform", "anchoredPosition": [100, 0], "sizeDelta": [60, 60]}, {"type": "Canvas"}],
+       "children": [{"id": 6, "name": "Inner", "components": [
+        {"type": "RectTransform", "sizeDelta": [40, 40]}, {"type": "Image"},
+        {"type": "Button", "onClick": [{"target": 99, "method": "Click"}]}]}]}]}
+  ]})");
+  const Vector2 inner{840, 360};
+  EXPECT_EQ(Get<RectTransform>("Inner")->ScreenPosition(), inner);
+  EXPECT_EQ(Get<RectTransform>("Panel")->transform()->localScale(), Vector3::one());
+  Tap({440, 360});
+  Tap(inner);
+  // A switched-off canvas hides what it holds, and so does one above it.
+  auto* panel = Get<Canvas>("Panel");
+  panel->SetEnabled(false);
+  Tap(inner);
+  panel->SetEnabled(true);
+  Get<Canvas>("Hud")->SetEnabled(false);
+  Tap(inner);
+  Tap({440, 360});
+  EXPECT_EQ(Calls(), (Seen{"ClickInt:1", "Click", "ClickInt:1"}));
+}
+
 TEST_F(PointerTest, AScrollListOfTemplateRowsScrollsByDragAndClicksByTap) {
   // A 300 x 200 view at the centre (top at y 460); rows of 60 made from a template.
   Application::SetContentDirectory(FixturePath("ui"));
@@ -284,6 +325,7 @@ TEST_F(PointerTest, AScrollListOfTemplateRowsScrollsByDragAndClicksByTap) {
   EXPECT_EQ(content->size().y, 300);
   EXPECT_EQ(scroll->verticalNormalizedPosition(), 1);
 
+  Tap({640, 230});  // the fourth row lies below the view: clipped, it takes nothing
   Tap({640, 370});  // the second row
   // A drag that starts on a row scrolls the list and clicks nothing.
   Press({640, 370});

@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 #include "tests/engine/ui/UiProbe.h"
 #include "tests/support/EngineTest.h"
 
@@ -156,6 +157,35 @@ TEST_P(WidgetsScreenshotTest, PointerEventsReachTheHandlersBoundToTheControls) {
   ASSERT_FALSE(probe->calls.empty());
   EXPECT_EQ(probe->calls.back(), "Slide:10");
   EXPECT_EQ(probe->calls.front(), "Slide:2");
+}
+
+TEST_P(WidgetsScreenshotTest, HiddenControlsDrawNothingAndTakeNothing) {
+  const Layout& L = GetParam();
+  const Color background{0.19f, 0.30f, 0.47f, 1};
+  GameObject* play = GameObject::Find("Play");
+  play->SetActive(false);
+  GameObject::Find("Quit")->GetComponent<UiImage>()->SetEnabled(false);  // its label stays
+  auto* sign = GameObject::Find("Sign")->GetComponent<Canvas>();
+  sign->SetEnabled(false);
+  Step(1);
+  Image img;
+  ASSERT_TRUE(Graphics::Get().ReadPixels(img));
+  ExpectColor(PixelAt(img, L.play), background, "hidden play");
+  ExpectColor(PixelAt(img, L.quit + Vector2{-30 * L.scale, 0}), background, "quit without its image");
+  ExpectColor(PixelAt(img, L.sign), background, "switched-off world sign");
+  Tap(L.play);
+  Tap(L.quit);
+  Tap(L.sign);
+  EXPECT_TRUE(probe->calls.empty());
+
+  play->SetActive(true);
+  sign->SetEnabled(true);
+  Step(1);
+  ASSERT_TRUE(Graphics::Get().ReadPixels(img));
+  ExpectColor(PixelAt(img, L.play), Hex(0x30A050), "play shown again");
+  Tap(L.play);
+  Tap(L.sign);
+  EXPECT_EQ(probe->calls, (std::vector<std::string>{"Click", "ClickBool:true"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(TwoSizes, WidgetsScreenshotTest, ::testing::ValuesIn(kLayouts),
