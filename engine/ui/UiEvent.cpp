@@ -19,7 +19,7 @@ T Other() {
 }  // namespace
 
 template <typename T>
-void UiCall::ArgField(FieldSet& f, const char* name) {
+bool UiCall::ArgField(FieldSet& f, const char* name) {
   switch (f.mode()) {
     case FieldSet::Mode::Load: {
       // Read twice from two different starting values: an absent member
@@ -27,15 +27,16 @@ void UiCall::ArgField(FieldSet& f, const char* name) {
       size_t errorsBefore = f.errors() ? f.errors()->list.size() : 0;
       T a{};
       f(name, a);
-      if (f.errors() && f.errors()->list.size() != errorsBefore) return;
+      if (f.errors() && f.errors()->list.size() != errorsBefore) return true;
       if (a != T{}) {
         arg = a;
-        return;
+        return true;
       }
       T b = Other<T>();
       f(name, b);
-      if (a == b) arg = a;
-      break;
+      if (a != b) return false;
+      arg = a;
+      return true;
     }
     case FieldSet::Mode::Save:
       if (auto* v = std::get_if<T>(&arg)) {
@@ -45,15 +46,17 @@ void UiCall::ArgField(FieldSet& f, const char* name) {
       break;
     case FieldSet::Mode::Zero: arg = {}; break;
   }
+  return false;
 }
 
 void UiCall::Fields(FieldSet& f) {
   f("target", target);
   f("method", method);
-  ArgField<int>(f, "int");
-  ArgField<float>(f, "float");
-  ArgField<std::string>(f, "string");
-  ArgField<bool>(f, "bool");
+  int authored = ArgField<int>(f, "int");
+  authored += ArgField<float>(f, "float");
+  authored += ArgField<std::string>(f, "string");
+  authored += ArgField<bool>(f, "bool");
+  if (authored > 1) f.Error(f.context(), "a call takes one argument (\"int\", \"float\", \"string\" or \"bool\")");
 }
 
 void UiCall::Invoke(GameObject* self, const MessageArg& dynamicArg) const {

@@ -5,10 +5,10 @@
 //
 //   "onClick": [{"target": 12, "method": "LoadSlot", "int": 2}]
 //
-// The argument is one of "int", "float", "string" or "bool". A call without
-// one passes the event's own value when it has one (a slider's value, a
-// field's text). Authored calls are checked at load: naming a method no
-// component of the target registers is a load error.
+// The argument is one of "int", "float", "string" or "bool" (two of them
+// are a load error). A call without one passes the event's own value when it
+// has one (a slider's value, a field's text). Authored calls are checked at
+// load: naming a method no component of the target registers is a load error.
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -33,8 +33,9 @@ struct UiCall {
   void Invoke(GameObject* self, const MessageArg& dynamicArg) const;
 
  private:
+  // Reads one kind of argument; true when the call authors it.
   template <typename T>
-  void ArgField(FieldSet& f, const char* name);
+  bool ArgField(FieldSet& f, const char* name);
 };
 
 // Reports every call of `calls` whose method the target does not offer.

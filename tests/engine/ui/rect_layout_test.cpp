@@ -143,6 +143,16 @@ TEST_F(RectLayoutTest, BadBindingsAndOrphanRectsAreLoadErrors) {
              {"type": "Slider", "onValueChanged": [{"target": 9}]}]}]},
           {"id": 9, "name": "Probe", "components": [{"type": "UiProbe"}]})",
        "Volume.Slider.onValueChanged[0].method: the call names no method"},
+      {R"({"id": 5, "name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+           {"id": 6, "name": "Btn", "components": [{"type": "RectTransform"}, {"type": "Image"},
+             {"type": "Button", "onClick": [{"target": 9, "method": "ClickInt", "int": 0, "string": "0"}]}]}]},
+          {"id": 9, "name": "Probe", "components": [{"type": "UiProbe"}]})",
+       "Canvas/Btn.Button.onClick[0]: a call takes one argument"},
+      {R"({"id": 5, "name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+           {"id": 6, "name": "Btn", "components": [{"type": "RectTransform"}, {"type": "Image"},
+             {"type": "Button", "onClick": [{"target": 9, "method": "ClickInt", "int": 1.5}]}]}]},
+          {"id": 9, "name": "Probe", "components": [{"type": "UiProbe"}]})",
+       "Canvas/Btn.Button.onClick[0].int: expected an integer"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);
