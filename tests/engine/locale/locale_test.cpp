@@ -52,6 +52,20 @@ TEST_F(LocaleTest, AMissingEntryShowsItsKeyAndWarnsOnce) {
   EXPECT_EQ(log.Count("no entry 'Only' in table 'Table' (fr)"), 1);
   EXPECT_EQ(log.Count("no entry 'Play' in table 'Nope' (fr)"), 1);
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
+
+  // A label bound to a missing entry shows the key, and refreshing it does not warn again.
+  LoadSceneJson(R"({"objects": [{"id": 1, "name": "Label", "components": [{"type": "Text"}]}]})");
+  auto* updater = GameObject::Find("Label")->AddComponent<LocalizeStringEvent>();
+  updater->SetStringReference({"Table", "Gone"});
+  updater->RefreshString();
+  updater->RefreshString();
+  EXPECT_EQ(GameObject::Find("Label")->GetComponent<Text>()->text, "Gone");
+  EXPECT_EQ(log.Count("no entry 'Gone' in table 'Table' (fr)"), 1);
+
+  // An unknown locale is refused and the selection stays.
+  LocalizationSettings::SetSelectedLocale("de");
+  EXPECT_TRUE(log.Contains("unknown locale 'de'"));
+  EXPECT_EQ(LocalizationSettings::SelectedLocale()->code, "fr");
 }
 
 TEST_F(LocaleTest, AnUpdaterAddedAtRunTimeFeedsItsHandlerAndTextAgainOnEveryLocaleChange) {

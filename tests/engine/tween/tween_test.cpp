@@ -4,6 +4,7 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "tests/support/EngineTest.h"
 
@@ -97,13 +98,28 @@ TEST_F(TweenTest, StopAllEndsEveryTweenWithoutItsCallback) {
 
 TEST_F(TweenTest, ATweenWhoseTargetIsDestroyedEndsQuietly) {
   auto* image = target->AddComponent<UiImage>();
-  bool completed = false;
-  auto fade = Tween::ColorTo(image, Color::clear(), 0.5f).OnComplete([&] { completed = true; });
+  auto* label = GameObject::Create("Label")->AddComponent<Text>();
+  auto* icon = GameObject::Create("Icon");
+  int completed = 0;
+  auto fade = Tween::ColorTo(image, Color::clear(), 0.5f).OnComplete([&] { ++completed; });
+  auto tint = Tween::ColorTo(label, Color::red(), 0.5f).OnComplete([&] { ++completed; });
+  auto grow = Tween::ScaleTo(icon->transform(), 2, 0.5f).OnComplete([&] { ++completed; });
+  // The label's object stays; its own scale tween runs on.
+  bool labelGrown = false;
+  Tween::ScaleTo(label->transform(), 2, 0.5f).OnComplete([&] { labelGrown = true; });
   Step(5);
+  EXPECT_LT(label->color.g, 1.0f);
+  LogCapture log;
   Destroy(target);
+  Destroy(label);
+  Destroy(icon);
   Step(60);
-  EXPECT_FALSE(completed);
+  EXPECT_EQ(completed, 0);
   EXPECT_FALSE(fade.IsPlaying());
+  EXPECT_FALSE(tint.IsPlaying());
+  EXPECT_FALSE(grow.IsPlaying());
+  EXPECT_TRUE(labelGrown);
+  EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0);
 }
 
 TEST_F(TweenTest, ACompletionCallbackCanStartTheNextTween) {
