@@ -93,6 +93,27 @@ TEST_F(SpriteAssets, LoadByNameFromTextAndFromAPngSheet) {
   EXPECT_FLOAT_EQ(cell->size().x, 1);
 }
 
+TEST_F(SpriteAssets, APlainPngIsAWholePictureSpriteCentredAtItsPivot) {
+  Image picture(4, 2);
+  picture.Set(0, 0, Color::red());
+  picture.Set(3, 1, {0, 0, 1, 0.5f});
+  std::filesystem::create_directories(saveDir + "/sprites");
+  std::string error;
+  ASSERT_TRUE(picture.SavePng(saveDir + "/sprites/crate.png", error)) << error;
+  Application::SetContentDirectory(saveDir);
+
+  Sprite* s = Assets::Load<Sprite>("crate", &error);
+  ASSERT_TRUE(s) << error;
+  EXPECT_EQ(s->rect, (IntRect{0, 0, 4, 2}));
+  EXPECT_EQ(s->pivot, (Vector2{0.5f, 0.5f}));
+  EXPECT_FLOAT_EQ(s->pixelsPerUnit, 100);
+  EXPECT_EQ(s->texture->image().rgba, picture.rgba);
+
+  std::ofstream(saveDir + "/sprites/broken.png") << "not a picture";
+  EXPECT_FALSE(Assets::Load<Sprite>("broken", &error));
+  EXPECT_NE(error.find(saveDir + "/sprites/broken.png: cannot read the image"), std::string::npos) << error;
+}
+
 TEST_F(SpriteAssets, AMissingSpriteNamesItsFile) {
   std::string error;
   EXPECT_FALSE(Assets::Load<Sprite>("nope", &error));
