@@ -31,6 +31,10 @@ bool CheckFlagsServed(const RunOptions& o) {
   bool ok = true;
   if (o.video == VideoMode::Offscreen && !EngineHasModule("render")) ok = Refuse("--offscreen", "drawing");
   if (!o.screenshot.empty() && !EngineHasModule("render")) ok = Refuse("--screenshot", "drawing");
+  if (!o.screenshot.empty() && o.video == VideoMode::Headless) {
+    std::fprintf(stderr, "game: --screenshot needs a drawn frame: run with --offscreen instead of --headless\n");
+    ok = false;
+  }
   if (o.video == VideoMode::Window && !EngineHasModule("render")) ok = Refuse("a window (no --headless)", "drawing");
   if (!o.inputFile.empty() && !EngineHasModule("input")) ok = Refuse("--input", "input");
   if (!o.recordFile.empty() && !EngineHasModule("input")) ok = Refuse("--record", "input");
@@ -111,6 +115,10 @@ int Run(RunOptions& o, bool checkData) {
   }
   Engine::Get().SendApplicationQuit();
   int status = 0;
+  // The layers finish their outputs now (the --screenshot picture, the --record file); a failure fails the run.
+  const int errorsBeforeShutdown = Log::ErrorCount();
+  for (auto& system : Engine::Get().systems()) system->OnShutdown();
+  if (Log::ErrorCount() > errorsBeforeShutdown) status = 1;
   if (!o.dumpState.empty() && !WriteStateDump(o.dumpState)) status = 1;
   Engine::Get().Reset();
   return status;
