@@ -215,6 +215,32 @@ TEST_F(OffscreenTest, LinesAndSplineShapesDrawAndFollowChanges) {
   EXPECT_LE(ColourDistance(At(img, {0, 3}), Color::black()), 0) << "a hidden line is not drawn";
 }
 
+TEST_F(OffscreenTest, ALocalSpaceLineTurnsAndMovesWithItsObject) {
+  // An aim line: authored along the object's right axis, the object turned a quarter up.
+  ASSERT_TRUE(LoadSceneJson(Objects({R"({"id": 2, "name": "Aim", "position": [-2, -2, 0], "rotation": 90,
+      "components": [{"type": "LineRenderer", "useWorldSpace": false, "positions": [[0, 0], [3, 0]],
+                      "startWidth": 0.6, "endWidth": 0.6}]})"})));
+  Step();
+  Image img = Frame();
+  EXPECT_LE(ColourDistance(At(img, {-2, 0}), Color::white()), 0) << "the line points up";
+  EXPECT_LE(ColourDistance(At(img, {0, -2}), Color::black()), 0) << "not along the world's right axis";
+
+  auto* line = GameObject::Find("Aim")->GetComponent<LineRenderer>();
+  line->SetPositionCount(3);
+  line->SetPosition(2, {3, 3, 0});  // then on to the left, in the object's frame
+  GameObject::Find("Aim")->transform()->SetPosition({2, -2, 0});
+  Step();
+  img = Frame();
+  EXPECT_LE(ColourDistance(At(img, {2, 0}), Color::white()), 0) << "the line came along with its object";
+  EXPECT_LE(ColourDistance(At(img, {0.5f, 1}), Color::white()), 0) << "the added point";
+  EXPECT_LE(ColourDistance(At(img, {-2, 0}), Color::black()), 0);
+
+  LogCapture log;
+  line->SetPosition(3, {});
+  EXPECT_TRUE(log.Contains("position index 3 out of range (count 3)"));
+  EXPECT_EQ(line->positionCount(), 3);
+}
+
 TEST_F(OffscreenTest, DrawPassesRunBeforeAndAfterTheWorld) {
   ASSERT_TRUE(LoadSceneJson(Objects({Block(2, "[0, 0, 0]", R"("color": "#E03030")")})));
   int under = AddDrawPass(-1, [](Graphics& g) { g.FillRect({0, 0, 160, 90}, {0, 0, 1, 1}); });
