@@ -50,4 +50,11 @@ bool LoadContext::ObjectHasMethod(const GameObject& go, const std::string& metho
   return false;
 }
 
+bool LoadContext::ObjectHasMethodTaking(const GameObject& go, const std::string& method, ArgKind arg) {
+  for (auto& c : go.components())
+    for (auto& m : TypeRegistry::Instance().MethodsOf(*c))
+      if (m.name == method && m.arg == arg) return true;
+  return false;
+}
+
 }  // namespace engine

@@ -50,6 +50,9 @@ class LoadContext {
   void Error(const std::string& field, const std::string& message);
   // True when some component of the object registers the method.
   static bool ObjectHasMethod(const class GameObject& go, const std::string& method);
+  // True when some component registers the method taking that kind of
+  // argument (an authored argument of another kind would be lost).
+  static bool ObjectHasMethodTaking(const class GameObject& go, const std::string& method, ArgKind arg);
   const std::string& where() const { return where_; }
 
  private:

@@ -76,6 +76,10 @@ void CheckUiCalls(LoadContext& ctx, const std::string& field, const std::vector<
       ctx.Error(where, "the call names no method");
     } else if (!LoadContext::ObjectHasMethod(go, c.method)) {
       ctx.Error(where, "no component of object '" + go.name + "' has a method '" + c.method + "'");
+    } else if (!std::holds_alternative<std::monostate>(c.arg) &&
+               !LoadContext::ObjectHasMethodTaking(go, c.method, static_cast<ArgKind>(c.arg.index()))) {
+      static const char* kinds[] = {"no argument", "an int", "a float", "a string", "a bool"};
+      ctx.Error(where, "method '" + c.method + "' of object '" + go.name + "' does not take " + kinds[c.arg.index()]);
     }
   }
 }

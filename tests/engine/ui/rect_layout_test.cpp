@@ -153,6 +153,11 @@ TEST_F(RectLayoutTest, BadBindingsAndOrphanRectsAreLoadErrors) {
              {"type": "Button", "onClick": [{"target": 9, "method": "ClickInt", "int": 1.5}]}]}]},
           {"id": 9, "name": "Probe", "components": [{"type": "UiProbe"}]})",
        "Canvas/Btn.Button.onClick[0].int: expected an integer"},
+      {R"({"id": 5, "name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+           {"id": 6, "name": "Btn", "components": [{"type": "RectTransform"}, {"type": "Image"},
+             {"type": "Button", "onClick": [{"target": 9, "method": "ClickInt", "string": "two"}]}]}]},
+          {"id": 9, "name": "Probe", "components": [{"type": "UiProbe"}]})",
+       "Btn.Button.onClick[0].method: method 'ClickInt' of object 'Probe' does not take a string"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);
