@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/runtime/Application.h"
+#include "engine/runtime/Engine.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
 
@@ -58,6 +59,12 @@ void InputSystem::OnShutdown() {
   if (recorder_) recorder_->Close();
 }
 
+void InputSystem::SetBackground(bool background) {
+  if (background == inBackground_) return;  // minimised and backgrounded at once is one pause
+  inBackground_ = background;
+  Engine::Get().SendApplicationPause(background);
+}
+
 void InputSystem::PollWindow() {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
   SDL_Event e;
@@ -67,6 +74,14 @@ void InputSystem::PollWindow() {
 void InputSystem::HandleSdlEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT: Application::Quit(); break;
+    // Going to the background (a phone's home button, a minimised window)
+    // and coming back reach every behaviour as the pause notification.
+    case SDL_APP_WILLENTERBACKGROUND: SetBackground(true); break;
+    case SDL_APP_DIDENTERFOREGROUND: SetBackground(false); break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) SetBackground(true);
+      else if (e.window.event == SDL_WINDOWEVENT_RESTORED) SetBackground(false);
+      break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (e.key.repeat) break;

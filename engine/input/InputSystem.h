@@ -39,6 +39,8 @@ class InputSystem : public EngineSystem {
   void PollWindow();
   int FingerSlot(int64_t finger, bool create);
 
+  void SetBackground(bool background);
+  bool inBackground_ = false;
   bool pollWindow_;
   std::vector<TimedInputEvent> replay_;
   size_t nextReplay_ = 0;

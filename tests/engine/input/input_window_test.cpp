@@ -78,6 +78,33 @@ TEST_F(InputWindowTest, QuitEventRequestsQuit) {
   EXPECT_TRUE(Application::IsQuitRequested());
 }
 
+// Writes down every pause notification it receives.
+class PauseProbe : public Behaviour {
+ public:
+  std::vector<bool> seen;
+  void OnApplicationPause(bool paused) override { seen.push_back(paused); }
+};
+
+TEST_F(InputWindowTest, GoingToTheBackgroundAndBackIsThePauseNotification) {
+  LoadSceneJson(R"({"objects": []})");
+  auto* probe = GameObject::Create("Probe")->AddComponent<PauseProbe>();
+  auto windowEvent = [](Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+  };
+  SDL_Event background{}, foreground{};
+  background.type = SDL_APP_WILLENTERBACKGROUND;
+  foreground.type = SDL_APP_DIDENTERFOREGROUND;
+  // Minimised and backgrounded together is one pause; restoring ends it once.
+  Frame({windowEvent(SDL_WINDOWEVENT_MINIMIZED), background});
+  Frame({windowEvent(SDL_WINDOWEVENT_RESTORED), foreground});
+  Frame({background});
+  Frame({foreground});
+  EXPECT_EQ(probe->seen, (std::vector<bool>{true, false, true, false}));
+}
+
 TEST_F(InputWindowTest, KeysArriveByTheirStoredCodesAndRepeatsAreIgnored) {
   Frame({Key(SDL_KEYDOWN, SDLK_LSHIFT), Key(SDL_KEYDOWN, SDLK_a), Key(SDL_KEYDOWN, SDLK_AUDIOPLAY)});
   EXPECT_TRUE(Input::GetKeyDown(KeyCode::LeftShift));
