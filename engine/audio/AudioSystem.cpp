@@ -1,5 +1,8 @@
 #include "engine/audio/AudioSystem.h"
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/SdlAudioBackend.h"
@@ -8,6 +11,24 @@
 #include "engine/runtime/Time.h"
 
 namespace engine {
+namespace {
+
+// Whether this machine has anything that could play sound: a sound card, a
+// sound server, or a driver the user asked SDL for. Without one, opening the
+// device only makes the sound library print its complaints to stderr.
+bool SoundOutputMayExist() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return true;
+  if (fs::exists("/dev/snd", ec)) return true;
+  if (const char* run = std::getenv("XDG_RUNTIME_DIR")) {
+    if (fs::exists(fs::path(run) / "pulse" / "native", ec) || fs::exists(fs::path(run) / "pipewire-0", ec))
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 void AudioSystem::OnDraw() { mixer_.Update(Time::unscaledDeltaTime); }
 
@@ -22,8 +43,11 @@ void InstallAudioSystems(const RunOptions& options) {
   std::unique_ptr<AudioBackend> backend;
   if (options.video != VideoMode::Headless) {
     std::string error;
-    backend = SdlAudioBackend::Open(error);
-    if (!backend) Log::Info("audio: no audio device ({}); playing without sound", error);
+    if (!SoundOutputMayExist()) {
+      Log::Info("audio: no sound card or sound server on this machine; playing without sound");
+    } else if (!(backend = SdlAudioBackend::Open(error))) {
+      Log::Info("audio: no audio device ({}); playing without sound", error);
+    }
   }
   if (!backend) backend = std::make_unique<NullAudioBackend>();
   Engine::Get().AddSystem(std::make_unique<AudioSystem>(std::move(backend)));
