@@ -1,7 +1,10 @@
 #include "engine/input/Input.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <bitset>
+#include <optional>
 #include <set>
 
 namespace engine {
@@ -10,6 +13,8 @@ namespace {
 struct InputState {
   std::bitset<kMaxKeyCode + 1> held, down, up;
   std::vector<Touch> touches;
+  std::string typed;  // this frame's text with '\b' and '\n' for the editing keys
+  bool textEntry = false;
   std::vector<InputEvent> queue;
 };
 
@@ -23,8 +28,46 @@ bool ValidKey(KeyCode key) {
   return code > 0 && code <= kMaxKeyCode;
 }
 
-// What an event applies to: keys and pointers have separate numberings.
+// What a key or pointer event applies to: keys and pointers have separate numberings.
 int Subject(const InputEvent& e) { return e.isKey() ? static_cast<int>(e.key) : -1 - e.pointerId; }
+
+// The character an editing key stands for in the typed text, or 0.
+char EditingChar(KeyCode key) {
+  switch (key) {
+    case KeyCode::Backspace: return '\b';
+    case KeyCode::Return:
+    case KeyCode::KeypadEnter: return '\n';
+    default: return 0;
+  }
+}
+
+// Text and the presses of editing keys: the events whose order the typed text keeps.
+bool IsEditing(const InputEvent& e) {
+  return e.kind == InputEvent::Kind::Text || (e.kind == InputEvent::Kind::KeyDown && EditingChar(e.key));
+}
+
+// The text without its control characters (U+0000 to U+001F and U+007F);
+// nothing when it is not valid UTF-8 (a cut sequence, an overlong form, a
+// surrogate or a code point beyond U+10FFFF).
+std::optional<std::string> TypedText(const std::string& s) {
+  static constexpr uint32_t kLowest[] = {0, 0, 0x80, 0x800, 0x10000};  // by sequence length
+  std::string out;
+  for (size_t i = 0; i < s.size();) {
+    const unsigned char lead = static_cast<unsigned char>(s[i]);
+    const size_t n = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return std::nullopt;
+    uint32_t cp = n == 1 ? lead : lead & (0x7Fu >> n);
+    for (size_t k = 1; k < n; ++k) {
+      const unsigned char next = static_cast<unsigned char>(s[i + k]);
+      if ((next & 0xC0) != 0x80) return std::nullopt;
+      cp = cp << 6 | (next & 0x3Fu);
+    }
+    if (cp < kLowest[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+    if (cp >= 0x20 && cp != 0x7F) out.append(s, i, n);
+    i += n;
+  }
+  return out;
+}
 
 Touch* FindTouch(std::vector<Touch>& touches, int id) {
   auto it = std::find_if(touches.begin(), touches.end(), [id](const Touch& t) { return t.fingerId == id; });
@@ -40,6 +83,7 @@ Outcome ApplyKey(InputState& s, const InputEvent& e, bool changedThisFrame) {
   if (changedThisFrame) return Outcome::Wait;
   s.held[k] = pressing;
   (pressing ? s.down : s.up)[k] = true;
+  if (char c = EditingChar(e.key); pressing && c) s.typed += c;
   return Outcome::Applied;
 }
 
@@ -80,6 +124,18 @@ Touch Input::GetTouch(int index) {
 }
 const std::vector<Touch>& Input::touches() { return State().touches; }
 
+const std::string& Input::inputString() { return State().typed; }
+
+void Input::SetTextEntry(bool on) {
+  State().textEntry = on;
+  // Without video there is no window to take text from: the flag alone.
+  if (!SDL_WasInit(SDL_INIT_VIDEO) || (SDL_IsTextInputActive() == SDL_TRUE) == on) return;
+  if (on) SDL_StartTextInput();
+  else SDL_StopTextInput();
+}
+
+bool Input::textEntry() { return State().textEntry; }
+
 void Input::InjectKey(KeyCode key, bool down) {
   Inject({down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, key, 0, {}});
 }
@@ -92,7 +148,17 @@ void Input::InjectPointer(int id, TouchPhase phase, Vector2 position) {
   Inject(e);
 }
 
+void Input::InjectText(const std::string& utf8) { Inject({InputEvent::Kind::Text, KeyCode::None, 0, {}, utf8}); }
+
 void Input::Inject(const InputEvent& event) {
+  if (event.kind == InputEvent::Kind::Text) {
+    auto text = TypedText(event.text);
+    if (!text || text->empty()) return;
+    InputEvent e = event;
+    e.text = std::move(*text);
+    State().queue.push_back(std::move(e));
+    return;
+  }
   if (event.isKey() ? !ValidKey(event.key) : event.pointerId < 0) return;
   State().queue.push_back(event);
 }
@@ -104,25 +170,38 @@ std::vector<InputEvent> Input::BeginFrame() {
   std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
   for (Touch& t : s.touches) t.phase = TouchPhase::Stationary;
 
+  s.typed.clear();
+
   std::vector<InputEvent> applied, waiting;
   std::set<int> changed, held;  // subjects changed this frame; subjects whose events wait
+  bool editingWaits = false;    // some text or editing key waits: the ones behind it wait too
   for (const InputEvent& e : s.queue) {
-    const int subject = Subject(e);
+    const bool editing = IsEditing(e);
     Outcome o = Outcome::Wait;
-    if (!held.contains(subject))
+    if (e.kind == InputEvent::Kind::Text) {
+      if (!editingWaits) {
+        s.typed += e.text;
+        o = Outcome::Applied;
+      }
+    } else if (const int subject = Subject(e); !held.contains(subject) && !(editing && editingWaits)) {
       o = e.isKey() ? ApplyKey(s, e, changed.contains(subject)) : ApplyPointer(s, e);
+      if (o == Outcome::Applied) changed.insert(subject);
+    }
     if (o == Outcome::Applied) {
       applied.push_back(e);
-      changed.insert(subject);
     } else if (o == Outcome::Wait) {
       waiting.push_back(e);
-      held.insert(subject);
+      if (e.kind != InputEvent::Kind::Text) held.insert(Subject(e));
+      editingWaits = editingWaits || editing;
     }
   }
   s.queue = std::move(waiting);
   return applied;
 }
 
-void Input::Reset() { State() = InputState{}; }
+void Input::Reset() {
+  State() = InputState{};
+  SetTextEntry(false);
+}
 
 }  // namespace engine

@@ -23,20 +23,69 @@ bool ParseNumber(const std::string& text, T& value) {
   return ec == std::errc() && ptr == end;
 }
 
-// The words of each kind of event, in the order of InputEvent::Kind.
+// The words of each kind of key and pointer event, in the order of InputEvent::Kind.
 constexpr const char* kEventWords[][2] = {
     {"key", "down"}, {"key", "up"}, {"pointer", "down"}, {"pointer", "move"}, {"pointer", "up"}};
+constexpr const char* kTextWord = "text";
+
+// Typed text as one word of a line (see InputScript.h).
+std::string EscapeText(const std::string& text) {
+  std::string out;
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == ' ') out += "\\s";
+    else if (c == '\n') out += "\\n";
+    else if (c == '\\') out += "\\\\";
+    else if (c < 0x20 || c == 0x7F || c == '#') out += fmt::format("\\x{:02x}", c);
+    else out += ch;
+  }
+  return out;
+}
+
+// Reads an escaped word back into `out`; an empty result means it read.
+std::string UnescapeText(const std::string& word, std::string& out) {
+  out.clear();
+  for (size_t i = 0; i < word.size(); ++i) {
+    if (word[i] != '\\') {
+      out += word[i];
+      continue;
+    }
+    const char next = i + 1 < word.size() ? word[i + 1] : '\0';
+    unsigned byte = 0;
+    if (next == 's') {
+      out += ' ';
+    } else if (next == 'n') {
+      out += '\n';
+    } else if (next == '\\') {
+      out += '\\';
+    } else if (next == 'x' && i + 3 < word.size() &&
+               std::from_chars(&word[i + 2], &word[i + 4], byte, 16).ptr == &word[i + 4]) {
+      out += static_cast<char>(byte);
+      i += 2;
+    } else {
+      return fmt::format("'{}' is not an escape of typed text (\\s \\n \\\\ \\xHH)", word.substr(i, 2));
+    }
+    ++i;
+  }
+  return {};
+}
 
 // Reads the event of one line's words; an empty result means it read.
 std::string ParseEvent(const std::vector<std::string>& w, TimedInputEvent& out) {
   if (!ParseNumber(w[0], out.frame) || out.frame < 0) return fmt::format("'{}' is not a frame number", w[0]);
   InputEvent& e = out.event;
+  if (w.size() >= 2 && w[1] == kTextWord) {
+    e.kind = InputEvent::Kind::Text;
+    if (w.size() != 3) return "expected '<frame> text <typed>' (a space in the text is written \\s)";
+    return UnescapeText(w[2], e.text);
+  }
   bool known = false;
   for (int k = 0; k < 5 && !known; ++k) {
     known = w.size() >= 3 && w[1] == kEventWords[k][0] && w[2] == kEventWords[k][1];
     if (known) e.kind = static_cast<InputEvent::Kind>(k);
   }
-  if (!known) return "expected '<frame> key down|up <key>' or '<frame> pointer down|move|up <id> <x> <y>'";
+  if (!known)
+    return "expected '<frame> key down|up <key>', '<frame> pointer down|move|up <id> <x> <y>' or '<frame> text <typed>'";
   if (e.isKey()) {
     if (w.size() != 4) return "expected '<frame> key down|up <key>'";
     int code = 0;
@@ -94,6 +143,7 @@ std::optional<std::vector<TimedInputEvent>> InputScript::Parse(std::istream& in,
 
 std::string InputScript::Format(const TimedInputEvent& t) {
   const InputEvent& e = t.event;
+  if (e.kind == InputEvent::Kind::Text) return fmt::format("{} {} {}", t.frame, kTextWord, EscapeText(e.text));
   const auto& words = kEventWords[static_cast<int>(e.kind)];
   if (e.isKey()) return fmt::format("{} {} {} {}", t.frame, words[0], words[1], KeyName(e.key));
   return fmt::format("{} {} {} {} {} {}", t.frame, words[0], words[1], e.pointerId, e.position.x, e.position.y);
@@ -105,7 +155,8 @@ bool InputRecorder::Open(const std::string& path, std::string& error) {
     error = fmt::format("record file {}: cannot be written: {}", path, std::strerror(errno));
     return false;
   }
-  out_ << "# input of a run: <frame> key down|up <key> | <frame> pointer down|move|up <id> <x> <y>\n";
+  out_ << "# input of a run: <frame> key down|up <key> | <frame> pointer down|move|up <id> <x> <y>"
+          " | <frame> text <typed>\n";
   out_.flush();
   return true;
 }

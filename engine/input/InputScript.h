@@ -9,12 +9,16 @@
 //   <frame> pointer down <id> <x> <y>
 //   <frame> pointer move <id> <x> <y>
 //   <frame> pointer up <id> <x> <y>
+//   <frame> text <typed>
 //
 // <frame> is the number of the frame (Time.frameCount, 1 for a run's first
 // frame) whose input step takes the event; frames never decrease down the
 // file. <key> is a key name as the game shows it ("Space", "LeftShift", "A")
 // or its code (32). <id> is the touch's fingerId (0 for the mouse); <x> <y>
-// are screen pixels from the bottom-left corner.
+// are screen pixels from the bottom-left corner. <typed> is text typed that
+// frame, UTF-8, written as one word: a space is \s, a line break \n, a
+// backslash \\, and '#' and the other control characters are \xHH (two hex
+// digits; "Zoë Ñandú" is written Zoë\sÑandú).
 #include <cstdint>
 #include <fstream>
 #include <istream>

@@ -67,6 +67,8 @@ void InputSystem::SetBackground(bool background) {
 
 void InputSystem::PollWindow() {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  // SDL starts text entry with the video; it stays on only while a field wants text.
+  Input::SetTextEntry(Input::textEntry());
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleSdlEvent(e);
 }
@@ -86,6 +88,9 @@ void InputSystem::HandleSdlEvent(const SDL_Event& e) {
     case SDL_KEYUP:
       if (e.key.repeat) break;
       if (KeyCode k = KeyFromSdl(e.key.keysym.sym); k != KeyCode::None) Input::InjectKey(k, e.type == SDL_KEYDOWN);
+      break;
+    case SDL_TEXTINPUT:
+      if (Input::textEntry()) Input::InjectText(e.text.text);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:

@@ -24,7 +24,7 @@ class InputSystem : public EngineSystem {
   void OnInput() override;
   void OnShutdown() override;
 
-  // Turns one window event into input (quit requests, keys, mouse, fingers).
+  // Turns one window event into input (quit requests, keys, typed text, mouse, fingers).
   void HandleSdlEvent(const SDL_Event& e);
 
   // How a point of the window (pixels from its top-left corner) becomes a

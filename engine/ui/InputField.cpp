@@ -75,6 +75,17 @@ void InputField::DeleteBackward() {
   SetText(text.substr(0, i));
 }
 
+void InputField::Type(std::string_view typed) {
+  while (!typed.empty() && isFocused()) {
+    const size_t control = typed.find_first_of("\b\n");
+    if (control != 0) AppendText(typed.substr(0, control));
+    if (control == std::string_view::npos || !isFocused()) return;  // a listener may end the entry
+    if (typed[control] == '\b') DeleteBackward();
+    else DeactivateInputField();
+    typed.remove_prefix(control + 1);
+  }
+}
+
 void InputField::OnPointerClick(PointerEventData&) { ActivateInputField(); }
 
 void InputField::LayoutSelf() {

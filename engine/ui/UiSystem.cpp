@@ -1,6 +1,5 @@
 #include "engine/ui/UiSystem.h"
 
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -243,25 +242,17 @@ InputField* UiSystem::focusedField() const {
   return f && f->isActiveAndEnabled() ? f : nullptr;
 }
 
-void UiSystem::SetFocusedField(InputField* field) { focused_ = field; }
+void UiSystem::SetFocusedField(InputField* field) {
+  focused_ = field;
+  Input::SetTextEntry(field != nullptr);
+}
 
 void UiSystem::TypeKeys() {
   InputField* f = focusedField();
+  Input::SetTextEntry(f != nullptr);
   if (!f) return;
-  if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::Escape)) {
-    f->DeactivateInputField();
-    return;
-  }
-  if (Input::GetKeyDown(KeyCode::Backspace)) f->DeleteBackward();
-  const bool shift = Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift);
-  std::string typed;
-  // Printable keys carry their ASCII value; letters come in lower case.
-  for (int code = 32; code < 127; ++code) {
-    if (!Input::GetKeyDown(static_cast<KeyCode>(code))) continue;
-    char ch = static_cast<char>(code);
-    typed += shift ? static_cast<char>(std::toupper(static_cast<unsigned char>(ch))) : ch;
-  }
-  if (!typed.empty()) f->AppendText(typed);
+  f->Type(Input::inputString());
+  if (f->isFocused() && Input::GetKeyDown(KeyCode::Escape)) f->DeactivateInputField();
 }
 
 // ---- frame ----

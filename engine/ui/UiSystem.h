@@ -1,8 +1,9 @@
 #pragma once
 // The UI's part of the frame: lays out every canvas, turns the touches of the
-// input step into pointer events for the controls, types keys into the
-// focused input field, and draws the canvases (world-space ones after the
-// world, screen-space ones over everything).
+// input step into pointer events for the controls, types the frame's text
+// into the focused input field (text entry is on only while a field has the
+// focus), and draws the canvases (world-space ones after the world,
+// screen-space ones over everything).
 //
 // Pointer events can also be fed directly (tests, other input sources):
 //   UiSystem::Get()->Pointer(0, PointerPhase::Down, {120, 40});
@@ -35,7 +36,7 @@ class UiSystem : public EngineSystem {
   void Layout();
   void DrawCanvases(Graphics& g, bool screenSpace);
 
-  // Keyboard entry goes to this field until it is deactivated.
+  // Typed text goes to this field until it is deactivated.
   InputField* focusedField() const;
   void SetFocusedField(InputField* field);
 

@@ -34,7 +34,9 @@ TEST(InputScriptTest, ReadsEveryKindOfEvent) {
       "3 key up 32   # the code reads as well as the name\n"
       "3 pointer down 0 640 360\n"
       "4 pointer move 0 650.5 -2\n"
-      "9 pointer up 2 1e2 0\n",
+      "9 pointer up 2 1e2 0\n"
+      "9 text Zoë\\sÑandú\n"
+      R"(9 text \\\n\x41\x2a)" "\n",
       error);
   ASSERT_TRUE(events) << error;
   const std::vector<TimedInputEvent> expected = {
@@ -43,6 +45,8 @@ TEST(InputScriptTest, ReadsEveryKindOfEvent) {
       {3, {Kind::PointerDown, KeyCode::None, 0, {640, 360}}},
       {4, {Kind::PointerMove, KeyCode::None, 0, {650.5f, -2}}},
       {9, {Kind::PointerUp, KeyCode::None, 2, {100, 0}}},
+      {9, {Kind::Text, KeyCode::None, 0, {}, "Zoë Ñandú"}},
+      {9, {Kind::Text, KeyCode::None, 0, {}, "\\\nA*"}},
   };
   EXPECT_EQ(*events, expected);
 }
@@ -52,11 +56,13 @@ TEST(InputScriptTest, FormattedLinesReadBackToTheSameEvents) {
       {7, {Kind::KeyDown, KeyCode::LeftShift, 0, {}}},
       {8, {Kind::PointerMove, KeyCode::None, 3, {0.1f, 719.875f}}},
       {8, {Kind::KeyUp, static_cast<KeyCode>(400), 0, {}}},
+      {9, {Kind::Text, KeyCode::None, 0, {}, "a b\\c\n# \t\x7fñ"}},
   };
   std::string text;
   for (auto& e : events) text += InputScript::Format(e) + "\n";
   EXPECT_EQ(InputScript::Format(events[0]), "7 key down LeftShift");
   EXPECT_EQ(InputScript::Format(events[1]), "8 pointer move 3 0.1 719.875");
+  EXPECT_EQ(InputScript::Format(events[3]), R"(9 text a\sb\\c\n\x23\s\x09\x7fñ)");
   std::string error;
   auto back = ParseText(text, error);
   ASSERT_TRUE(back) << error;
@@ -71,8 +77,8 @@ TEST(InputScriptTest, FaultsNameTheFileAndTheLine) {
   const Case cases[] = {
       {"1 key down Space\nx key up Space\n", "input file play.input, line 2: 'x' is not a frame number"},
       {"-1 key down A\n", "line 1: '-1' is not a frame number"},
-      {"1 key press A\n", "line 1: expected '<frame> key down|up <key>' or"},
-      {"1 mouse down 0 1 1\n", "line 1: expected '<frame> key down|up <key>' or"},
+      {"1 key press A\n", "line 1: expected '<frame> key down|up <key>', '<frame> pointer"},
+      {"1 mouse down 0 1 1\n", "line 1: expected '<frame> key down|up <key>', '<frame> pointer"},
       {"1 key down\n", "line 1: expected '<frame> key down|up <key>'"},
       {"1 key down Spacebar\n", "line 1: unknown key 'Spacebar'"},
       {"1 key down 0\n", "line 1: unknown key '0'"},
@@ -80,6 +86,12 @@ TEST(InputScriptTest, FaultsNameTheFileAndTheLine) {
       {"1 pointer down 0 5\n", "line 1: expected '<frame> pointer down|move|up <id> <x> <y>'"},
       {"1 pointer down -2 5 5\n", "line 1: '-2' is not a pointer id"},
       {"1 pointer move 0 5 y\n", "line 1: '5 y' is not a position"},
+      {"1 text\n", "line 1: expected '<frame> text <typed>'"},
+      {"1 text a b\n", "line 1: expected '<frame> text <typed>' (a space in the text is written \\s)"},
+      {R"(1 text a\q)", R"(line 1: '\q' is not an escape of typed text)"},
+      {R"(1 text \x4)", R"(line 1: '\x' is not an escape of typed text)"},
+      {R"(1 text \xg0)", R"(line 1: '\x' is not an escape of typed text)"},
+      {R"(1 text a\)", R"(line 1: '\' is not an escape of typed text)"},
       {"\n# c\n5 key down A\n4 key up A\n", "line 4: frame 4 comes after frame 5"},
   };
   for (const Case& c : cases) {
@@ -109,6 +121,7 @@ TEST_F(InputReplayTest, ReplayedEventsTakeEffectInTheirFrame) {
   options.inputFile = Write("play.input",
                             "2 key down Space\n"
                             "2 pointer down 1 10 20\n"
+                            "3 text Zoë\\sÑandú\n"
                             "4 key up Space\n"
                             "4 pointer move 1 15 20\n");
   Reinstall();
@@ -119,8 +132,10 @@ TEST_F(InputReplayTest, ReplayedEventsTakeEffectInTheirFrame) {
   EXPECT_TRUE(Input::GetKeyDown(KeyCode::Space));
   ASSERT_EQ(Input::touchCount(), 1);
   EXPECT_EQ(Input::GetTouch(0).fingerId, 1);
+  EXPECT_EQ(Input::inputString(), "");
   Step();  // frame 3
   EXPECT_TRUE(Input::GetKey(KeyCode::Space));
+  EXPECT_EQ(Input::inputString(), "Zoë Ñandú");
   Step();  // frame 4
   EXPECT_TRUE(Input::GetKeyUp(KeyCode::Space));
   EXPECT_EQ(Input::GetTouch(0).position, Vector2(15, 20));
@@ -134,15 +149,18 @@ TEST_F(InputReplayTest, RecordingWritesWhatTookEffectAndReplaysToTheSameFile) {
   Input::InjectKey(KeyCode::A, false);  // waits a frame
   Input::InjectKey(KeyCode::D, false);  // changes nothing: not recorded
   Input::InjectPointer(0, TouchPhase::Began, {1.5f, 2});
+  Input::InjectText("Zoë Ñandú");
   Step(2);
   Input::InjectPointer(0, TouchPhase::Ended, {3, 4});
   Step();
   Engine::Get().Reset();
   const std::string recorded = ReadFile(options.recordFile);
   EXPECT_EQ(recorded,
-            "# input of a run: <frame> key down|up <key> | <frame> pointer down|move|up <id> <x> <y>\n"
+            "# input of a run: <frame> key down|up <key> | <frame> pointer down|move|up <id> <x> <y>"
+            " | <frame> text <typed>\n"
             "2 key down A\n"
             "2 pointer down 0 1.5 2\n"
+            "2 text Zoë\\sÑandú\n"
             "3 key up A\n"
             "4 pointer up 0 3 4\n");
 

@@ -60,6 +60,64 @@ TEST_F(InputTest, EventsThatChangeNothingAreDropped) {
   EXPECT_FALSE(Input::anyKeyDown());
 }
 
+TEST_F(InputTest, TypedTextIsTheFramesInputStringAndKeysAloneTypeNothing) {
+  Input::InjectKey(KeyCode::A, true);
+  Step();
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::A));
+  EXPECT_EQ(Input::inputString(), "") << "a key is no text";
+  Input::InjectText("Zoë ");
+  Input::InjectText("Ñandú");
+  Step();
+  EXPECT_EQ(Input::inputString(), "Zoë Ñandú");
+  Step();
+  EXPECT_EQ(Input::inputString(), "");
+}
+
+TEST_F(InputTest, EditingKeysStandInTheTypedTextInTheOrderTheyCame) {
+  Input::InjectText("ab");
+  Input::InjectKey(KeyCode::Backspace, true);
+  Input::InjectText("c");
+  Input::InjectKey(KeyCode::Backspace, false);  // a release types nothing
+  Input::InjectKey(KeyCode::KeypadEnter, true);
+  Step();
+  EXPECT_EQ(Input::inputString(), "ab\bc\n");
+  Input::InjectKey(KeyCode::KeypadEnter, false);
+  Step();
+
+  // Backspace twice in one frame: the second press waits a frame, and the
+  // text typed after it waits with it rather than going first.
+  Input::InjectKey(KeyCode::Backspace, true);
+  Input::InjectKey(KeyCode::Backspace, false);
+  Input::InjectKey(KeyCode::Backspace, true);
+  Input::InjectText("x");
+  Input::InjectKey(KeyCode::Return, true);
+  std::vector<std::string> frames;
+  for (int i = 0; i < 3; ++i) {
+    Step();
+    frames.push_back(Input::inputString());
+  }
+  EXPECT_EQ(frames, (std::vector<std::string>{"\b", "", "\bx\n"}));
+}
+
+TEST_F(InputTest, TypedTextLosesControlCharactersAndMalformedTextIsDropped) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"a\tb\r\n\x7f\x01" "c", "abc"},
+      {"日本 🙂!", "日本 🙂!"},   // four-byte sequences too
+      {"ok\xc3", ""},             // a cut sequence
+      {"\xc3\x28", ""},           // a lead byte without its follower
+      {"\xc0\xaf", ""},           // an overlong '/'
+      {"\xed\xa0\x80", ""},       // a surrogate
+      {"\xf4\x90\x80\x80", ""},   // beyond U+10FFFF
+      {"\x80", ""},
+  };
+  for (const auto& [typed, kept] : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(typed)));
+    Input::InjectText(typed);
+    Step();
+    EXPECT_EQ(Input::inputString(), kept);
+  }
+}
+
 TEST_F(InputTest, TouchGoesThroughItsPhasesAndLeavesAfterItsEndFrame) {
   Input::InjectPointer(0, TouchPhase::Began, {100, 50});
   Step();

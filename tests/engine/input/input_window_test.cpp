@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/input/InputSystem.h"
 #include "engine/runtime/Application.h"
@@ -37,6 +38,13 @@ class InputWindowTest : public test::EngineTest {
     e.key.windowID = SDL_GetWindowID(window);
     e.key.keysym.sym = sym;
     e.key.repeat = repeat;
+    return e;
+  }
+  SDL_Event Text(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    e.text.windowID = SDL_GetWindowID(window);
+    std::strncpy(e.text.text, utf8, sizeof(e.text.text) - 1);
     return e;
   }
   SDL_Event Mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
@@ -113,6 +121,22 @@ TEST_F(InputWindowTest, KeysArriveByTheirStoredCodesAndRepeatsAreIgnored) {
   EXPECT_TRUE(Input::GetKeyUp(KeyCode::A));
   EXPECT_TRUE(Input::GetKey(KeyCode::LeftShift));
   EXPECT_FALSE(Input::GetKeyDown(KeyCode::LeftShift));
+}
+
+TEST_F(InputWindowTest, TheWindowSendsTypedTextOnlyWhileTextEntryIsOn) {
+  Frame({});
+  EXPECT_FALSE(SDL_IsTextInputActive()) << "SDL starts text entry with the video; nothing wants it yet";
+  Input::SetTextEntry(true);
+  EXPECT_TRUE(SDL_IsTextInputActive());
+  Frame({Key(SDL_KEYDOWN, SDLK_z), Text("Zo"), Text("ë")});
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::Z));
+  EXPECT_EQ(Input::inputString(), "Zoë");
+  Frame({Key(SDL_KEYDOWN, SDLK_a)});
+  EXPECT_EQ(Input::inputString(), "") << "the key alone is no text";
+  Input::SetTextEntry(false);
+  EXPECT_FALSE(SDL_IsTextInputActive());
+  Frame({Text("x")});
+  EXPECT_EQ(Input::inputString(), "");
 }
 
 TEST_F(InputWindowTest, TheLeftMouseButtonIsTouchZeroWithYUpward) {

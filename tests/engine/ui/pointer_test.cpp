@@ -86,6 +86,10 @@ class PointerTest : public EngineTest {
     Input::InjectKey(k, down);
     Step(1);
   }
+  void Type(const std::string& utf8) {
+    Input::InjectText(utf8);
+    Step(1);
+  }
   template <typename T>
   T* Get(const char* name) {
     return GameObject::Find(name)->GetComponent<T>();
@@ -209,32 +213,59 @@ TEST_F(PointerTest, AuthoredArgumentsAndRunTimeListenersRunInOrder) {
   EXPECT_EQ(Calls(), expected);
 }
 
-TEST_F(PointerTest, AFocusedFieldTakesTypedKeysUntilReturn) {
+TEST_F(PointerTest, AFocusedFieldTakesTypedTextUntilReturn) {
   Load();
   auto* field = Get<InputField>("Name");
-  Key(KeyCode::A, true);  // not focused yet
-  Key(KeyCode::A, false);
+  Type("x");  // not focused yet
+  EXPECT_FALSE(Input::textEntry());
   Tap({240, 160});
   EXPECT_TRUE(field->isFocused());
-  Key(KeyCode::LeftShift, true);
-  Key(KeyCode::H, true);
-  Key(KeyCode::H, false);
-  Key(KeyCode::LeftShift, false);
-  for (KeyCode k : {KeyCode::A, KeyCode::B, KeyCode::Backspace}) {
-    Key(k, true);
-    Key(k, false);
-  }
-  EXPECT_EQ(field->text, "Ha");
-  EXPECT_EQ(Get<Text>("Typed")->text, "Ha");
+  EXPECT_TRUE(Input::textEntry());
+  Key(KeyCode::A, true);  // a key without text types nothing
+  Key(KeyCode::A, false);
+  EXPECT_EQ(field->text, "");
+  Type("Zoë Ñandú");
+  EXPECT_EQ(field->text, "Zoë Ñandú");
+  EXPECT_EQ(Get<Text>("Typed")->text, "Zoë Ñandú");
+  Key(KeyCode::Backspace, true);
+  Key(KeyCode::Backspace, false);
+  EXPECT_EQ(field->text, "Zoë Ñand") << "the last character goes whole";
   Key(KeyCode::Return, true);
   EXPECT_FALSE(field->isFocused());
-  EXPECT_EQ(Calls(), (Seen{"ClickString:Ha"}));
+  EXPECT_FALSE(Input::textEntry());
+  EXPECT_EQ(Calls(), (Seen{"ClickString:Zoë Ñand"}));
 
   // A press elsewhere also ends the entry.
   Tap({240, 160});
   Tap(a);
   EXPECT_FALSE(field->isFocused());
-  EXPECT_EQ(Calls(), (Seen{"ClickString:Ha", "ClickString:Ha", "Click"}));
+  EXPECT_EQ(Calls(), (Seen{"ClickString:Zoë Ñand", "ClickString:Zoë Ñand", "Click"}));
+}
+
+TEST_F(PointerTest, TypingWithinOneFrameKeepsItsOrderAndTheLimitCountsCharacters) {
+  Load();
+  auto* field = Get<InputField>("Name");
+  field->characterLimit = 4;
+  Tap({240, 160});
+  Input::InjectText("ñü");
+  Input::InjectKey(KeyCode::Backspace, true);
+  Input::InjectText("éàö");  // one more than the limit
+  Input::InjectKey(KeyCode::Return, true);
+  Input::InjectText("late");  // after the entry ended
+  Step();
+  EXPECT_EQ(field->text, "ñéàö");
+  EXPECT_FALSE(field->isFocused());
+  EXPECT_EQ(Calls(), (Seen{"ClickString:ñéàö"}));
+}
+
+TEST_F(PointerTest, EscapeEndsTheEntryAfterTheTextOfItsFrame) {
+  Load();
+  auto* field = Get<InputField>("Name");
+  Tap({240, 160});
+  Input::InjectText("Zoë");
+  Key(KeyCode::Escape, true);
+  EXPECT_FALSE(field->isFocused());
+  EXPECT_EQ(Calls(), (Seen{"ClickString:Zoë"}));
 }
 
 TEST_F(PointerTest, WorldCanvasesTakePointersBelowTheScreenCanvas) {
