@@ -12,6 +12,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlGraphics.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneManager.h"
 
@@ -34,6 +35,7 @@ World& Setup() {
   if (done) return world;
   done = true;
   Engine::Get().Reset();
+  Application::SetContentDirectory(GAME_DATA_DIR);
   RegisterEngineTypes();
   RunOptions o;
   o.video = VideoMode::Offscreen;

@@ -8,6 +8,7 @@
 #include "bench/BenchRatio.h"
 #include "engine/data/FieldSet.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneManager.h"
 
@@ -46,6 +47,7 @@ void Setup() {
   static bool done = false;
   if (done) return;
   done = true;
+  Application::SetContentDirectory(GAME_DATA_DIR);
   TypeRegistry::Instance().Register<Tick>("Tick");
   WriteBigScene();
 }
