@@ -349,8 +349,12 @@ GameObject* SceneLoader::CloneTree(const GameObject& original, Scene& into, Tran
       if (sb && nb) nb->SetEnabled(sb->enabled());
       pairs.emplace_back(c.get(), go->AddComponent(std::move(nc)));
     }
-    for (Transform* child : src.transform()->children())
-      if (!child->gameObject()->destroyRequested()) copy(*child->gameObject(), go->transform());
+    // A child whose own destruction was asked for is left out; one going
+    // only with the original (being destroyed as a whole) is copied.
+    for (Transform* child : src.transform()->children()) {
+      const GameObject* kid = child->gameObject();
+      if (!kid->scene() || !kid->scene()->DestroyRequestedFor(kid)) copy(*kid, go->transform());
+    }
     return go;
   };
   GameObject* root = copy(original, parent);

@@ -40,6 +40,11 @@ class Behaviour : public Component {
   bool enabled_ = true;
   bool started_ = false;
   size_t dispatchSlot_ = 0;  // where the scene's dispatch list holds it
+  // Moved to another scene by a dispatch that had already called it: the new
+  // scene skips that same call (phase, frame and fixed step).
+  int skipPhase_ = 0;
+  int64_t skipFrame_ = -1;
+  double skipFixedTime_ = 0;
 };
 
 }  // namespace engine

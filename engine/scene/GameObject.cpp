@@ -65,7 +65,19 @@ void GameObject::DeactivateComponent(Component& c) {
   if (auto* b = dynamic_cast<Behaviour*>(&c)) b->StopAllRoutines();
 }
 
+namespace {
+// A new object cannot go under one whose leaving steps are running: it would
+// outlive its parent. It is made at the top of the scene instead.
+Transform* UsableParent(Transform* parent, const std::string& name) {
+  if (!parent || !parent->gameObject()->leavingNow()) return parent;
+  Log::Error("'{}' cannot be made under '{}', which is being destroyed; it is made at the top of the scene", name,
+             parent->gameObject()->name);
+  return nullptr;
+}
+}  // namespace
+
 GameObject* GameObject::Create(std::string name, Transform* parent) {
+  parent = UsableParent(parent, name);
   Scene* s = parent ? parent->gameObject()->scene() : SceneManager::GetActiveScene();
   if (!s) {
     Log::Error("no scene is loaded to create '{}' in", name);
@@ -138,19 +150,26 @@ void GameObject::OnParentChanged() {
     transform_.parent_ = parent;
     parent->children_.push_back(&transform_);
   }
+  if (scene_) scene_->RefreshDestroyFlags(this);
   RefreshActive();
 }
 
 void Destroy(Object* object, float delay) {
   if (!object || !object->IsAlive()) return;
-  if (delay > 0) {
-    Engine::Get().ScheduleDestroy(object, delay);
+  auto* go = dynamic_cast<GameObject*>(object);
+  auto* c = go ? nullptr : dynamic_cast<Component*>(object);
+  GameObject* owner = go ? go : c ? c->gameObject() : nullptr;
+  if (!owner || !owner->scene()) return;
+  if (owner->scene()->isTemplate()) {
+    Log::Error("Destroying a template is not allowed ('{}')", owner->name);
     return;
   }
-  if (auto* go = dynamic_cast<GameObject*>(object)) {
-    if (go->scene()) go->scene()->RequestDestroy(go);
-  } else if (auto* c = dynamic_cast<Component*>(object)) {
-    if (c->gameObject() && c->gameObject()->scene()) c->gameObject()->scene()->RequestDestroy(c);
+  if (delay > 0) {
+    Engine::Get().ScheduleDestroy(object, delay);
+  } else if (go) {
+    go->scene()->RequestDestroy(go);
+  } else {
+    owner->scene()->RequestDestroy(c);
   }
 }
 
@@ -166,6 +185,7 @@ GameObject* Copy(const GameObject* original, Transform* parent, const std::pair<
     Log::Error("Instantiate: the object to copy is none");
     return nullptr;
   }
+  parent = UsableParent(parent, original->name);
   Scene* target = parent ? parent->gameObject()->scene() : SceneManager::GetActiveScene();
   if (!target) {
     Log::Error("Instantiate: no scene is loaded");
@@ -192,6 +212,10 @@ GameObject* Instantiate(const GameObject* original, Transform* parent) { return 
 
 void DontDestroyOnLoad(GameObject* object) {
   if (!object || !object->scene()) return;
+  if (object->scene()->isTemplate() || object->leavingNow()) {
+    Log::Error("DontDestroyOnLoad: '{}' is a template or is being destroyed", object->name);
+    return;
+  }
   if (object->transform()->parent()) {
     Log::Warning("DontDestroyOnLoad only works for root objects ('{}')", object->name);
     return;

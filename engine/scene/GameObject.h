@@ -93,6 +93,7 @@ class GameObject : public Object {
   // disable steps of every object whose state changes.
   void RefreshActive();
   bool destroyRequested() const { return destroyRequested_; }
+  bool leavingNow() const { return leaving_; }  // its disable and destroy steps are running
 
  private:
   friend class Scene;
@@ -113,6 +114,7 @@ class GameObject : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroyRequested_ = false;
+  bool leaving_ = false;  // its disable and destroy steps are running
 };
 
 inline Transform* Component::transform() const { return owner_->transform(); }

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "engine/runtime/Log.h"
+#include "engine/runtime/Time.h"
 
 namespace engine {
 
@@ -91,19 +92,31 @@ void Scene::RunStarts() {
 
 // The three dispatch loops share one shape; a callback that adds behaviours
 // does not reach the new ones this frame, and removals leave a null slot.
-#define GAME_DISPATCH(Method)                                                      \
-  ++iterating_;                                                                    \
-  const size_t n = behaviours_.size();                                             \
-  for (size_t i = 0; i < n; ++i) {                                                 \
-    Behaviour* b = behaviours_[i];                                                 \
-    if (b && b->started_ && b->enabled_ && b->owner_->activeInHierarchy_) b->Method(); \
-  }                                                                                \
-  --iterating_;                                                                    \
+// One that came from a scene whose same dispatch had already called it is
+// skipped once.
+#define GAME_DISPATCH(Method, Phase)                                                     \
+  ++iterating_;                                                                          \
+  phase_ = Phase;                                                                        \
+  const size_t n = behaviours_.size();                                                   \
+  for (size_t i = 0; i < n; ++i) {                                                       \
+    cursor_ = i;                                                                         \
+    Behaviour* b = behaviours_[i];                                                       \
+    if (!b || !b->started_ || !b->enabled_ || !b->owner_->activeInHierarchy_) continue; \
+    if (b->skipPhase_ != 0) {                                                            \
+      bool same = b->skipPhase_ == Phase && b->skipFrame_ == Time::frameCount &&         \
+                  b->skipFixedTime_ == Time::fixedTime;                                  \
+      b->skipPhase_ = 0;                                                                 \
+      if (same) continue;                                                                \
+    }                                                                                    \
+    b->Method();                                                                         \
+  }                                                                                      \
+  phase_ = 0;                                                                            \
+  --iterating_;                                                                          \
   Compact();
 
-void Scene::DispatchUpdate() { GAME_DISPATCH(Update) }
-void Scene::DispatchFixedUpdate() { GAME_DISPATCH(FixedUpdate) }
-void Scene::DispatchLateUpdate() { GAME_DISPATCH(LateUpdate) }
+void Scene::DispatchFixedUpdate() { GAME_DISPATCH(FixedUpdate, 1) }
+void Scene::DispatchUpdate() { GAME_DISPATCH(Update, 2) }
+void Scene::DispatchLateUpdate() { GAME_DISPATCH(LateUpdate, 3) }
 #undef GAME_DISPATCH
 
 void Scene::ForEachBehaviour(const std::function<void(Behaviour&)>& fn) {
@@ -118,7 +131,7 @@ void Scene::ForEachBehaviour(const std::function<void(Behaviour&)>& fn) {
 }
 
 void Scene::RequestDestroy(GameObject* go) {
-  if (go->destroyRequested_) return;
+  if (DestroyRequestedFor(go)) return;
   std::vector<GameObject*> tree;
   CollectTree(go, tree);
   for (GameObject* g : tree) g->destroyRequested_ = true;
@@ -129,6 +142,18 @@ void Scene::RequestDestroy(Component* c) {
   if (c->destroyRequested_) return;
   c->destroyRequested_ = true;
   destroyComponents_.push_back(c);
+}
+
+bool Scene::DestroyRequestedFor(const GameObject* go) const {
+  return go->destroyRequested_ && std::find(destroyObjects_.begin(), destroyObjects_.end(), go) != destroyObjects_.end();
+}
+
+void Scene::RefreshDestroyFlags(GameObject* go) {
+  if (!go->destroyRequested_ || go->leaving_ || DestroyRequestedFor(go)) return;
+  const Transform* p = go->transform_.parent();
+  if (p && p->gameObject()->destroyRequested_) return;
+  go->destroyRequested_ = false;
+  for (Transform* c : go->transform_.children()) RefreshDestroyFlags(c->gameObject());
 }
 
 void Scene::CollectTree(GameObject* root, std::vector<GameObject*>& out) {
@@ -143,6 +168,7 @@ bool Scene::FlushDestroyed() {
     auto comps = std::move(destroyComponents_);
     destroyComponents_.clear();
     for (Component* c : comps) {
+      if (!c->IsAlive()) continue;  // it left with its object already
       GameObject* go = c->owner_;
       if (c->enableCalled_) {
         c->enableCalled_ = false;
@@ -178,6 +204,7 @@ bool Scene::FlushDestroyed() {
 // Runs every leaving step of these objects (OnDisable of all, then
 // OnDestroy of all, for the components that woke) and marks them dead.
 void Scene::Leave(const std::vector<GameObject*>& tree, bool unregister) {
+  for (GameObject* g : tree) g->leaving_ = true;
   for (GameObject* g : tree) {
     for (size_t i = 0; i < g->components_.size(); ++i) {
       Component& c = *g->components_[i];
@@ -203,6 +230,7 @@ void Scene::Leave(const std::vector<GameObject*>& tree, bool unregister) {
 }
 
 void Scene::DestroyTree(GameObject* root) {
+  if (!root->IsAlive()) return;  // it went with a tree destroyed before it
   std::vector<GameObject*> tree;
   CollectTree(root, tree);
   if (Transform* p = root->transform_.parent_) {
@@ -214,8 +242,7 @@ void Scene::DestroyTree(GameObject* root) {
 }
 
 void Scene::UnloadAll() {
-  destroyObjects_.clear();
-  destroyComponents_.clear();
+  live_ = false;  // what the leaving steps create never wakes; it goes with the scene
   std::vector<GameObject*> all;
   for (auto& g : objects_) {
     g->destroyRequested_ = true;
@@ -223,10 +250,11 @@ void Scene::UnloadAll() {
   }
   // Every leaving step of the scene runs before any destruction step.
   Leave(all, false);  // the dispatch lists are dropped whole below
+  destroyObjects_.clear();  // including what the leaving steps asked for
+  destroyComponents_.clear();
   behaviours_.clear();
   pendingStart_.clear();
   objects_.clear();
-  live_ = false;
 }
 
 std::unique_ptr<GameObject> Scene::Release(GameObject* go) {
@@ -251,12 +279,31 @@ void Scene::MoveRootTo(GameObject* root, Scene& other) {
   for (GameObject* g : tree) {
     for (auto& c : g->components_) {
       if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_) {
+        size_t slot = b->dispatchSlot_;
+        if (phase_ != 0 && slot <= cursor_ && slot < behaviours_.size() && behaviours_[slot] == b) {
+          b->skipPhase_ = phase_;
+          b->skipFrame_ = Time::frameCount;
+          b->skipFixedTime_ = Time::fixedTime;
+        }
         UnregisterBehaviour(b);
         other.RegisterBehaviour(b);
       }
     }
     if (auto p = Release(g)) other.Adopt(std::move(p));
   }
+  // Destruction asked for here goes with the objects.
+  auto handOver = [&](auto& mine, auto& theirs, auto ownerOf) {
+    for (auto it = mine.begin(); it != mine.end();) {
+      if (std::find(tree.begin(), tree.end(), ownerOf(*it)) == tree.end()) {
+        ++it;
+      } else {
+        theirs.push_back(*it);
+        it = mine.erase(it);
+      }
+    }
+  };
+  handOver(destroyObjects_, other.destroyObjects_, [](GameObject* g) { return g; });
+  handOver(destroyComponents_, other.destroyComponents_, [](Component* c) { return c->owner_; });
   Compact();
 }
 

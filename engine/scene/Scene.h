@@ -51,6 +51,11 @@ class Scene {
   void RequestDestroy(GameObject* go);
   void RequestDestroy(Component* c);
   bool FlushDestroyed();  // true when something was destroyed
+  // Whether destruction was asked for this object itself (not through a parent).
+  bool DestroyRequestedFor(const GameObject* go) const;
+  // After a re-parenting: a subtree taken out of a tree waiting for
+  // destruction lives on, unless its destruction was asked for by itself.
+  void RefreshDestroyFlags(GameObject* root);
 
   // Moves a root object (with its subtree) to another scene.
   void MoveRootTo(GameObject* root, Scene& other);
@@ -91,6 +96,11 @@ class Scene {
   std::vector<GameObject*> destroyObjects_;
   std::vector<Component*> destroyComponents_;
   int iterating_ = 0;
+  // The dispatch under way (0 none, 1 FixedUpdate, 2 Update, 3 LateUpdate) and
+  // how far it got; a behaviour moved to another scene must not get the same
+  // call twice.
+  int phase_ = 0;
+  size_t cursor_ = 0;
   bool needsCompact_ = false;
   std::unordered_map<std::type_index, std::shared_ptr<void>> extensions_;
 };

@@ -26,11 +26,27 @@ struct State {
   std::string buildFrom;  // content directory the list was read from
   bool buildSet = false;
   std::optional<PendingLoad> pending;
+  int changing = 0;  // scene changes under way
 };
 
 State& S() {
   static State s;
   return s;
+}
+
+// While a scene changes, its steps may ask for another load; that one waits
+// for the end of a frame instead of pulling the scene away mid-change.
+struct Changing {
+  Changing() { ++S().changing; }
+  ~Changing() { --S().changing; }
+  Changing(const Changing&) = delete;
+  Changing& operator=(const Changing&) = delete;
+};
+
+bool RefuseWhileChanging(const std::string& name) {
+  if (S().changing == 0) return false;
+  Log::Error("Scene '{}' cannot be loaded at once while a scene change is under way", name);
+  return true;
 }
 
 int IndexOf(const std::string& name) {
@@ -59,6 +75,7 @@ std::unique_ptr<Scene> Build(const std::string& name, const std::string& path, c
 
 // Swaps the built scene in: the old one leaves completely first.
 void Switch(std::unique_ptr<Scene> next) {
+  Changing changing;
   auto& s = S();
   if (s.active) {
     Engine::Get().NotifySceneUnloading(*s.active);
@@ -108,7 +125,7 @@ bool SceneManager::LoadScene(const std::string& name) {
     Log::Error("Scene '{}' couldn't be loaded: it is not in the build ({} is missing)", name, ScenePath(name));
     return false;
   }
-  if (Engine::Get().inFrame()) {
+  if (Engine::Get().inFrame() || S().changing > 0) {
     S().pending = PendingLoad{name, nullptr, 0, {}, nullptr};
     return true;
   }
@@ -137,6 +154,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
 }
 
 bool SceneManager::LoadSceneNow(const std::string& name) {
+  if (RefuseWhileChanging(name)) return false;
   auto scene = Build(name, ScenePath(name), nullptr);
   if (!scene) return false;
   Switch(std::move(scene));
@@ -145,6 +163,7 @@ bool SceneManager::LoadSceneNow(const std::string& name) {
 
 bool SceneManager::LoadSceneFromFile(const std::string& path, const std::string& name) {
   std::string n = name.empty() ? std::filesystem::path(path).stem().stem().string() : name;
+  if (RefuseWhileChanging(n)) return false;
   auto scene = Build(n, path, nullptr);
   if (!scene) return false;
   Switch(std::move(scene));
@@ -215,6 +234,7 @@ std::vector<Scene*> SceneManager::LoadedScenes() {
 
 void SceneManager::UnloadAll() {
   auto& s = S();
+  Changing changing;
   s.pending.reset();
   if (s.active) {
     Engine::Get().NotifySceneUnloading(*s.active);
@@ -226,6 +246,7 @@ void SceneManager::UnloadAll() {
     s.persistent->UnloadAll();
     s.persistent.reset();
   }
+  s.pending.reset();  // asked for by the leaving steps
   s.buildSet = false;
   s.buildFrom.clear();
 }

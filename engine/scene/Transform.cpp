@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/runtime/Log.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -41,6 +42,11 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == parent_ || parent == this || (parent && parent->IsChildOf(this))) return;
+  // Parent links into or out of an object whose leaving steps are running would dangle.
+  if (owner_->leavingNow() || (parent && parent->owner_->leavingNow())) {
+    Log::Error("Cannot change the parent of '{}' while it or its new parent is being destroyed", owner_->name);
+    return;
+  }
   Vector3 worldPos = position();
   Quaternion worldRot = rotation();
   Vector3 worldScale = lossyScale();
