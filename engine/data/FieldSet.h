@@ -8,8 +8,11 @@
 // copies templates. Plain records declare `void Fields(FieldSet&)` too.
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -114,6 +117,8 @@ class FieldSet {
   FieldSet() = default;
   template <typename T>
   void ReadRef(const Json& j, Ref<T>& r, const std::string& where);
+  template <typename T>
+  bool ReadInteger(const Json& j, T& v, const std::string& where);
   static const char* TypeOfJson(const Json& j);
   static bool ReadVector(const Json& j, float* out, int n, bool allowShort);
 
@@ -135,15 +140,10 @@ void FieldSet::ReadValue(const Json& j, T& v, const std::string& where) {
     if (!j.is_boolean()) return Error(where, std::string("expected a bool, got ") + TypeOfJson(j));
     v = j.get<bool>();
   } else if constexpr (std::is_enum_v<T>) {
-    if (!j.is_number_integer()) return Error(where, std::string("expected an integer, got ") + TypeOfJson(j));
-    v = static_cast<T>(j.get<std::underlying_type_t<T>>());
+    std::underlying_type_t<T> u{};
+    if (ReadInteger(j, u, where)) v = static_cast<T>(u);
   } else if constexpr (std::is_integral_v<T>) {
-    if (!j.is_number_integer()) return Error(where, std::string("expected an integer, got ") + TypeOfJson(j));
-    if constexpr (std::is_unsigned_v<T>) {
-      v = static_cast<T>(j.get<uint64_t>());
-    } else {
-      v = static_cast<T>(j.get<int64_t>());
-    }
+    ReadInteger(j, v, where);
   } else if constexpr (std::is_floating_point_v<T>) {
     if (!j.is_number()) return Error(where, std::string("expected a number, got ") + TypeOfJson(j));
     v = static_cast<T>(j.get<double>());
@@ -163,7 +163,9 @@ void FieldSet::ReadValue(const Json& j, T& v, const std::string& where) {
       // "#RRGGBB" or "#RRGGBBAA"
       std::string s = j.get<std::string>();
       unsigned c = 0;
-      if ((s.size() != 7 && s.size() != 9) || s[0] != '#' || sscanf(s.c_str() + 1, "%x", &c) != 1)
+      auto hex = [](unsigned char ch) { return std::isxdigit(ch) != 0; };
+      if ((s.size() != 7 && s.size() != 9) || s[0] != '#' || !std::all_of(s.begin() + 1, s.end(), hex) ||
+          sscanf(s.c_str() + 1, "%x", &c) != 1)
         return Error(where, "expected a colour \"#RRGGBB[AA]\"");
       if (s.size() == 7) c = (c << 8) | 0xff;
       v = {((c >> 24) & 255) / 255.0f, ((c >> 16) & 255) / 255.0f, ((c >> 8) & 255) / 255.0f, (c & 255) / 255.0f};
@@ -171,10 +173,11 @@ void FieldSet::ReadValue(const Json& j, T& v, const std::string& where) {
     }
     if (!j.is_object()) return Error(where, "expected a colour {\"r\":..,\"g\":..,\"b\":..,\"a\":..}");
     Color c{0, 0, 0, 1};
-    for (auto [key, dst] : {std::pair{"r", &c.r}, {"g", &c.g}, {"b", &c.b}, {"a", &c.a}}) {
-      auto it = j.find(key);
-      if (it == j.end()) continue;
-      if (!it->is_number()) return Error(where, std::string("colour member ") + key + " is not a number");
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      const std::string& key = it.key();
+      float* dst = key == "r" ? &c.r : key == "g" ? &c.g : key == "b" ? &c.b : key == "a" ? &c.a : nullptr;
+      if (!dst) return Error(where, "colour member " + key + " is unknown");
+      if (!it->is_number()) return Error(where, "colour member " + key + " is not a number");
       *dst = it->template get<float>();
     }
     v = c;
@@ -282,6 +285,28 @@ void FieldSet::ZeroValue(T& v) {
   } else {
     v = T{};
   }
+}
+
+template <typename T>
+bool FieldSet::ReadInteger(const Json& j, T& v, const std::string& where) {
+  if (!j.is_number_integer()) {
+    Error(where, std::string("expected an integer, got ") + TypeOfJson(j));
+    return false;
+  }
+  using L = std::numeric_limits<T>;
+  bool fits;
+  if (j.is_number_unsigned()) {
+    fits = j.get<uint64_t>() <= static_cast<uint64_t>(L::max());
+  } else {
+    int64_t s = j.get<int64_t>();
+    fits = s < 0 ? s >= static_cast<int64_t>(L::min()) : static_cast<uint64_t>(s) <= static_cast<uint64_t>(L::max());
+  }
+  if (!fits) {
+    Error(where, j.dump() + " is out of range");
+    return false;
+  }
+  v = j.is_number_unsigned() ? static_cast<T>(j.get<uint64_t>()) : static_cast<T>(j.get<int64_t>());
+  return true;
 }
 
 template <typename T>

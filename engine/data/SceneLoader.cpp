@@ -95,8 +95,8 @@ struct Builder {
       else Error(path, "tag", "expected a string");
     }
     if (auto it = j.find("layer"); it != j.end()) {
-      if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() < Layers::kCount) {
-        go.layer = it->get<int>();
+      if (it->is_number_integer() && it->get<int64_t>() >= 0 && it->get<int64_t>() < Layers::kCount) {
+        go.layer = static_cast<int>(it->get<int64_t>());
       } else if (it->is_string()) {
         int l = Layers::NameToLayer(it->get<std::string>());
         if (l < 0) Error(path, "layer", "unknown layer '" + it->get<std::string>() + "'");
@@ -136,9 +136,10 @@ struct Builder {
       Error(parentPath, "", "expected an object");
       return nullptr;
     }
-    std::string name = j.value("name", j.contains("template") && j["template"].is_string()
-                                           ? j["template"].get<std::string>()
-                                           : std::string("GameObject"));
+    // A name of the wrong type is reported with the other common members.
+    std::string name = "GameObject";
+    if (auto t = j.find("template"); t != j.end() && t->is_string()) name = t->get<std::string>();
+    if (auto n = j.find("name"); n != j.end() && n->is_string()) name = n->get<std::string>();
     std::string path = ChildPath(parentPath, name);
     if (j.contains("template")) return BuildPlaced(j, parent, path);
 
@@ -259,7 +260,10 @@ struct Builder {
       comp->Fields(f);
       f.CheckUnknown({"enabled"});
       if (auto e = it->find("enabled"); e != it->end()) {
-        if (auto* b = dynamic_cast<Behaviour*>(comp); b && e->is_boolean()) b->SetEnabled(e->get<bool>());
+        auto* b = dynamic_cast<Behaviour*>(comp);
+        if (!e->is_boolean()) Error(o.where, "overrides." + key + ".enabled", "expected a bool");
+        else if (!b) Error(o.where, "overrides." + key + ".enabled", "this component has no enabled switch");
+        else b->SetEnabled(e->get<bool>());
       }
     }
   }
@@ -307,6 +311,7 @@ bool SceneLoader::BuildScene(Scene& scene, const Json& doc, const std::string& f
   }
   for (auto it = doc.begin(); it != doc.end(); ++it)
     if (it.key() != "objects" && it.key() != "name") errors.Add(file + "." + it.key() + ": unknown field");
+  if (doc.contains("name") && !doc["name"].is_string()) errors.Add(file + ".name: expected a string");
   Builder b{scene, file, errors, {}, {}, {}, {}};
   scene.HoldActivation(true);
   for (auto& o : doc["objects"]) b.BuildObject(o, nullptr, "");

@@ -55,6 +55,17 @@ class Binder : public Behaviour {
   }
 };
 
+// A colour and a small unsigned number, for the value checks.
+class Paint : public Component {
+ public:
+  Color tint;
+  uint8_t alpha = 255;
+  void Fields(FieldSet& f) override {
+    f("tint", tint);
+    f("alpha", alpha);
+  }
+};
+
 class Data : public EngineTest {
  protected:
   void SetUp() override {
@@ -62,6 +73,7 @@ class Data : public EngineTest {
     RegisterTestTypes();
     TypeRegistry::Instance().Register<TuningUser>("TuningUser");
     TypeRegistry::Instance().Register<Binder>("Binder");
+    TypeRegistry::Instance().Register<Paint>("Paint");
     Assets::RegisterConfigType<TestTuning>("TestTuning");
     Application::SetContentDirectory(FixturePath("engine"));
     Events().clear();
@@ -129,6 +141,27 @@ TEST_F(Data, EveryFaultIsAnErrorNamingFileObjectAndField) {
       {"unknown template", R"({"objects": [{"template": "Nowhere"}]})", "Nowhere.json: cannot open the file"},
       {"unknown layer", R"({"objects": [{"name": "A", "layer": "Ghosts"}]})", "A.layer: unknown layer 'Ghosts'"},
       {"duplicate id", R"({"objects": [{"id": 1, "name": "A"}, {"id": 1, "name": "B"}]})", "B.id: duplicate id 1"},
+      {"name not a string", R"({"objects": [{"name": 5}]})", "Bad.scene.json: GameObject.name: expected a string"},
+      {"scene name not a string", R"({"name": 5, "objects": []})", "Bad.scene.json.name: expected a string"},
+      {"placed name not a string", R"({"objects": [{"template": "Coin", "name": []}]})", "Coin.name: expected a string"},
+      {"integer too large", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "count": 5000000000}]}]})",
+       "A.Recorder.count: 5000000000 is out of range"},
+      {"negative into unsigned", R"({"objects": [{"name": "A", "components": [{"type": "Paint", "alpha": -1}]}]})",
+       "A.Paint.alpha: -1 is out of range"},
+      {"unsigned too large", R"({"objects": [{"name": "A", "components": [{"type": "Paint", "alpha": 256}]}]})",
+       "A.Paint.alpha: 256 is out of range"},
+      {"layer out of range", R"({"objects": [{"name": "A", "layer": 4294967297}]})",
+       "A.layer: expected a layer number 0-31"},
+      {"colour with a bad digit", R"({"objects": [{"name": "A", "components": [{"type": "Paint", "tint": "#12345G"}]}]})",
+       "A.Paint.tint: expected a colour"},
+      {"colour with an unknown member",
+       R"({"objects": [{"name": "A", "components": [{"type": "Paint", "tint": {"r": 1, "alpha": 0.5}}]}]})",
+       "A.Paint.tint: colour member alpha is unknown"},
+      {"override switch not a bool", R"({"objects": [{"template": "Coin", "overrides": {"Recorder": {"enabled": "yes"}}}]})",
+       "Coin.overrides.Recorder.enabled: expected a bool"},
+      {"override switch on a plain component",
+       R"({"objects": [{"template": "Painted", "overrides": {"Paint": {"enabled": false}}}]})",
+       "Painted.overrides.Paint.enabled: this component has no enabled switch"},
   };
   for (const auto& c : cases) {
     auto errors = ErrorsOf(c.scene);
