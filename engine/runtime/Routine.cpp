@@ -8,7 +8,9 @@
 
 namespace engine {
 
-void Routine::promise_type::unhandled_exception() {
+namespace {
+// Logs the exception being handled.
+void ReportFailure() {
   try {
     throw;
   } catch (const std::exception& e) {
@@ -16,6 +18,11 @@ void Routine::promise_type::unhandled_exception() {
   } catch (...) {
     Log::Error("routine failed");
   }
+}
+}  // namespace
+
+void Routine::promise_type::unhandled_exception() {
+  ReportFailure();
   if (state) state->stopped = true;  // ends the whole chain, parents included
 }
 
@@ -105,7 +112,16 @@ void RoutineScheduler::ResumeFrame() {
       case WaitKind::NextFrame: ready = Time::frameCount > s->frame; break;
       case WaitKind::GameSeconds: ready = Time::time + 1e-9 >= s->until; break;
       case WaitKind::RealSeconds: ready = Time::realtimeSinceStartup + 1e-9 >= s->until; break;
-      case WaitKind::Until: ready = !s->condition || s->condition(); break;
+      case WaitKind::Until:
+        // A condition that throws fails its routine as a throw inside it does.
+        try {
+          ready = !s->condition || s->condition();
+        } catch (...) {
+          ReportFailure();
+          Stop(RoutineHandle(s));
+          continue;
+        }
+        break;
       default: break;
     }
     if (ready) Resume(*s);

@@ -86,6 +86,54 @@ TEST_F(Runtime, RoutinesNestAndWaitForFramesAndFixedSteps) {
   EXPECT_EQ(log, (std::vector<std::string>{"outer", "in0", "in1", "in2", "indone", "after", "fixed"}));
 }
 
+TEST_F(Runtime, AFailingOrSelfStoppingRoutineEndsAloneAndTheFrameGoesOn) {
+  auto failing = [&]() -> Routine {
+    log.push_back("inner");
+    co_await NextFrame();
+    throw std::runtime_error("inner broke");
+  };
+  auto outer = [&]() -> Routine {
+    co_await failing();
+    log.push_back("outer after");  // never: the failure ends the whole chain
+  };
+  int asked = 0;
+  auto waiting = [&]() -> Routine {
+    co_await WaitUntil([&]() -> bool {
+      if (++asked == 2) throw std::runtime_error("condition broke");
+      return false;
+    });
+    log.push_back("waiting after");
+  };
+  RoutineHandle self;
+  auto stopsItself = [&]() -> Routine {
+    co_await NextFrame();
+    b->StopRoutine(self);
+    log.push_back("stopped, runs to its next wait");
+    co_await NextFrame();
+    log.push_back("never");
+  };
+  int ticks = 0;
+  auto steady = [&]() -> Routine {
+    for (;;) {
+      ++ticks;
+      co_await NextFrame();
+    }
+  };
+  LogCapture cap;
+  RoutineHandle h1 = b->StartRoutine(outer());
+  RoutineHandle h2 = b->StartRoutine(waiting());
+  self = b->StartRoutine(stopsItself());
+  b->StartRoutine(steady());
+  Step(4);
+  EXPECT_FALSE(h1.IsRunning());
+  EXPECT_FALSE(h2.IsRunning());
+  EXPECT_EQ(log, (std::vector<std::string>{"inner", "stopped, runs to its next wait"}));
+  EXPECT_TRUE(cap.Contains("routine failed: inner broke"));
+  EXPECT_TRUE(cap.Contains("routine failed: condition broke"));
+  EXPECT_EQ(ticks, 5);
+  EXPECT_EQ(asked, 2);
+}
+
 TEST_F(Runtime, DisablingKeepsRoutinesDeactivatingOrStoppingEndsThem) {
   int ticks = 0;
   auto loop = [&]() -> Routine {
