@@ -331,6 +331,20 @@ GameObject* SceneLoader::BuildTemplate(Scene& holder, const Json& doc, const std
 GameObject* SceneLoader::CloneTree(const GameObject& original, Scene& into, Transform* parent) {
   CloneCodec codec;
   std::vector<std::pair<Component*, Component*>> pairs;
+  // The tree as it is before copying (the copy may go under a part of it). A
+  // child whose own destruction was asked for is left out; one going only
+  // with the original (being destroyed as a whole) is copied.
+  std::unordered_map<const GameObject*, std::vector<const GameObject*>> kids;
+  std::function<void(const GameObject&)> take = [&](const GameObject& g) {
+    auto& list = kids[&g];
+    for (Transform* child : g.transform()->children()) {
+      const GameObject* kid = child->gameObject();
+      if (kid->scene() && kid->scene()->DestroyRequestedFor(kid)) continue;
+      list.push_back(kid);
+      take(*kid);
+    }
+  };
+  take(original);
   into.HoldActivation(true);
   std::function<GameObject*(const GameObject&, Transform*)> copy = [&](const GameObject& src, Transform* p) {
     GameObject* go = into.CreateObject(src.name, p);
@@ -354,12 +368,7 @@ GameObject* SceneLoader::CloneTree(const GameObject& original, Scene& into, Tran
       if (sb && nb) nb->SetEnabled(sb->enabled());
       pairs.emplace_back(c.get(), go->AddComponent(std::move(nc)));
     }
-    // A child whose own destruction was asked for is left out; one going
-    // only with the original (being destroyed as a whole) is copied.
-    for (Transform* child : src.transform()->children()) {
-      const GameObject* kid = child->gameObject();
-      if (!kid->scene() || !kid->scene()->DestroyRequestedFor(kid)) copy(*kid, go->transform());
-    }
+    for (const GameObject* kid : kids[&src]) copy(*kid, go->transform());
     return go;
   };
   GameObject* root = copy(original, parent);

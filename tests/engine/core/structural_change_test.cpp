@@ -121,6 +121,25 @@ TEST_F(StructuralChange, InstantiatingAnObjectWaitingForDestructionCopiesItWhole
   EXPECT_NE(copy->transform()->Find("B/C"), nullptr);
 }
 
+TEST_F(StructuralChange, InstantiatingUnderAPartOfItsOwnTreeCopiesTheTreeAsItWas) {
+  LoadSceneJson(R"({"objects": [{"name": "A", "components": [{"type": "Recorder"}], "children": [{"name": "B"}]}]})");
+  GameObject* a = GameObject::Find("A");
+  GameObject* b = GameObject::Find("B");
+  GameObject* underA = Instantiate(a, a->transform());
+  GameObject* underB = Instantiate(a, b->transform());
+  ASSERT_NE(underA, nullptr);
+  ASSERT_NE(underB, nullptr);
+  EXPECT_EQ(underA->transform()->parent(), a->transform());
+  EXPECT_EQ(underB->transform()->parent(), b->transform());
+  ASSERT_EQ(underA->transform()->childCount(), 1);
+  EXPECT_EQ(underA->transform()->GetChild(0)->childCount(), 0);
+  // The second copy takes A as it then was: B and the first copy.
+  ASSERT_EQ(underB->transform()->childCount(), 2);
+  EXPECT_EQ(underB->transform()->GetChild(0)->childCount(), 0);
+  EXPECT_EQ(underB->transform()->GetChild(1)->childCount(), 1);
+  EXPECT_EQ(Only("Awake").size(), 4u);  // A, and one per copy of A (the second copy holds two)
+}
+
 TEST_F(StructuralChange, ATemplateCannotBeDestroyedOrKeptAcrossLoads) {
   LoadSceneJson(R"({"objects": []})");
   GameObject* coin = Assets::Load<GameObject>("Coin");
