@@ -68,14 +68,22 @@ void Engine::FixedStep() {
   Time::deltaTime = frameDelta;
 }
 
+// While these run, a scene load asked for waits for the end of a frame, as
+// it does from any other callback.
 void Engine::SendApplicationPause(bool paused) {
+  bool was = inFrame_;
+  inFrame_ = true;
   for (Scene* sc : SceneManager::LoadedScenes())
     sc->ForEachBehaviour([&](Behaviour& b) { b.OnApplicationPause(paused); });
+  inFrame_ = was;
 }
 
 void Engine::SendApplicationQuit() {
+  bool was = inFrame_;
+  inFrame_ = true;
   for (Scene* sc : SceneManager::LoadedScenes())
     sc->ForEachBehaviour([](Behaviour& b) { b.OnApplicationQuit(); });
+  inFrame_ = was;
 }
 
 void Engine::NotifySceneLoaded(Scene& s) {

@@ -1,11 +1,17 @@
 #include "engine/scene/Component.h"
 
+#include "engine/scene/Guard.h"
+
 #include "engine/data/TypeRegistry.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
+
+void ReportCallbackFailure(const Component& c, const char* step, const char* what) {
+  Log::Error("{} of {} on '{}' failed: {}", step, c.TypeName(), c.gameObject() ? c.gameObject()->name : "", what);
+}
 
 const std::string& Component::name() const { return owner_->name; }
 const std::string& Component::tag() const { return owner_->tag; }
@@ -23,10 +29,10 @@ void Behaviour::SetEnabled(bool on) {
   if (!go || !go->activeInHierarchy() || !awoken_) return;
   if (on && !enableCalled_) {
     enableCalled_ = true;
-    OnEnable();
+    RunGuarded(*this, "OnEnable", [this] { OnEnable(); });
   } else if (!on && enableCalled_) {
     enableCalled_ = false;
-    OnDisable();
+    RunGuarded(*this, "OnDisable", [this] { OnDisable(); });
   }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/data/TypeRegistry.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Log.h"
+#include "engine/scene/Guard.h"
 #include "engine/scene/SceneManager.h"
 
 namespace engine {
@@ -48,19 +49,19 @@ void GameObject::ActivateComponent(Component& c) {
   if (!c.awoken_) {
     c.awoken_ = true;
     if (auto* b = dynamic_cast<Behaviour*>(&c)) scene_->RegisterBehaviour(b);
-    c.Awake();
+    RunGuarded(c, "Awake", [&c] { c.Awake(); });
     if (!activeInHierarchy_ || c.destroyRequested_) return;
   }
   if (c.IsEnabledSelf() && !c.enableCalled_) {
     c.enableCalled_ = true;
-    c.OnEnable();
+    RunGuarded(c, "OnEnable", [&c] { c.OnEnable(); });
   }
 }
 
 void GameObject::DeactivateComponent(Component& c) {
   if (c.enableCalled_) {
     c.enableCalled_ = false;
-    c.OnDisable();
+    RunGuarded(c, "OnDisable", [&c] { c.OnDisable(); });
   }
   if (auto* b = dynamic_cast<Behaviour*>(&c)) b->StopAllRoutines();
 }
@@ -105,7 +106,7 @@ bool GameObject::SendMessage(const std::string& method, const MessageArg& arg) {
     if (c.destroyRequested_) continue;
     for (const MethodEntry& m : reg.MethodsOf(c)) {
       if (m.name != method) continue;
-      m.call(c, arg);
+      RunGuarded(c, method.c_str(), [&] { m.call(c, arg); });
       received = true;
       if (!life->alive) return received;
     }

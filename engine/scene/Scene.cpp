@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "engine/runtime/Log.h"
+#include "engine/scene/Guard.h"
 #include "engine/runtime/Time.h"
 
 namespace engine {
@@ -82,7 +83,7 @@ void Scene::RunStarts() {
     if (b->enabled_ && b->owner_->activeInHierarchy_ && !b->destroyRequested_) {
       b->started_ = true;
       pendingStart_[i] = nullptr;
-      b->Start();
+      RunGuarded(*b, "Start", [b] { b->Start(); });
     }
   }
   --iterating_;
@@ -108,7 +109,7 @@ void Scene::RunStarts() {
       b->skipPhase_ = 0;                                                                 \
       if (same) continue;                                                                \
     }                                                                                    \
-    b->Method();                                                                         \
+    RunGuarded(*b, #Method, [b] { b->Method(); });                                       \
   }                                                                                      \
   phase_ = 0;                                                                            \
   --iterating_;                                                                          \
@@ -124,7 +125,7 @@ void Scene::ForEachBehaviour(const std::function<void(Behaviour&)>& fn) {
   const size_t n = behaviours_.size();
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = behaviours_[i];
-    if (b && b->enabled_ && b->owner_->activeInHierarchy_) fn(*b);
+    if (b && b->enabled_ && b->owner_->activeInHierarchy_) RunGuarded(*b, "callback", [&] { fn(*b); });
   }
   --iterating_;
   Compact();
@@ -172,13 +173,13 @@ bool Scene::FlushDestroyed() {
       GameObject* go = c->owner_;
       if (c->enableCalled_) {
         c->enableCalled_ = false;
-        c->OnDisable();
+        RunGuarded(*c, "OnDisable", [c] { c->OnDisable(); });
       }
       if (auto* b = dynamic_cast<Behaviour*>(c)) {
         b->StopAllRoutines();
         UnregisterBehaviour(b);
       }
-      if (c->awoken_) c->OnDestroy();
+      if (c->awoken_) RunGuarded(*c, "OnDestroy", [c] { c->OnDestroy(); });
       auto& list = go->components_;
       for (auto it = list.begin(); it != list.end(); ++it)
         if (it->get() == c) {
@@ -210,7 +211,7 @@ void Scene::Leave(const std::vector<GameObject*>& tree, bool unregister) {
       Component& c = *g->components_[i];
       if (c.enableCalled_) {
         c.enableCalled_ = false;
-        c.OnDisable();
+        RunGuarded(c, "OnDisable", [&c] { c.OnDisable(); });
       }
       if (auto* b = dynamic_cast<Behaviour*>(&c)) b->StopAllRoutines();
     }
@@ -219,7 +220,7 @@ void Scene::Leave(const std::vector<GameObject*>& tree, bool unregister) {
   for (GameObject* g : tree) {
     for (size_t i = 0; i < g->components_.size(); ++i) {
       Component& c = *g->components_[i];
-      if (c.awoken_) c.OnDestroy();
+      if (c.awoken_) RunGuarded(c, "OnDestroy", [&c] { c.OnDestroy(); });
       if (auto* b = dynamic_cast<Behaviour*>(&c); b && unregister) UnregisterBehaviour(b);
     }
   }

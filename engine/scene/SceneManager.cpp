@@ -87,6 +87,17 @@ void Switch(std::unique_ptr<Scene> next) {
   s.active->Activate();
 }
 
+// A newer load request replaces a waiting one; an asynchronous one replaced
+// that way reports itself done and failed, so nobody waits for it forever.
+void Supersede(PendingLoad next) {
+  auto& s = S();
+  if (s.pending && s.pending->op) {
+    s.pending->op->failed = true;
+    s.pending->op->isDone = true;
+  }
+  s.pending = std::move(next);
+}
+
 }  // namespace
 
 const std::vector<std::string>& SceneManager::BuildScenes() {
@@ -126,7 +137,7 @@ bool SceneManager::LoadScene(const std::string& name) {
     return false;
   }
   if (Engine::Get().inFrame() || S().changing > 0) {
-    S().pending = PendingLoad{name, nullptr, 0, {}, nullptr};
+    Supersede(PendingLoad{name, nullptr, 0, {}, nullptr});
     return true;
   }
   return LoadSceneNow(name);
@@ -149,7 +160,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
     op->isDone = true;
     return op;
   }
-  S().pending = PendingLoad{name, op, 0, {}, nullptr};
+  Supersede(PendingLoad{name, op, 0, {}, nullptr});
   return op;
 }
 

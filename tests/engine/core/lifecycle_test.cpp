@@ -1,4 +1,5 @@
 // The order of creation, enable, start, update, disable and destruction steps.
+#include "engine/runtime/Application.h"
 #include "tests/engine/core/Recorder.h"
 #include "tests/support/EngineTest.h"
 
@@ -162,6 +163,78 @@ TEST_F(Lifecycle, StructuralChangesDuringUpdateNeverSkipOrDoubleCall) {
   Events().clear();
   Step();  // frame 3: A and B are gone, the new ones start
   EXPECT_EQ(Only("Update"), (V{"D:Update", "Meddler:Update", "Spawned:Update"}));
+}
+
+}  // namespace
+}  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+// Fails in the step it is told to fail in.
+class Faulty : public Behaviour {
+ public:
+  std::string failIn;
+  void Fields(FieldSet& f) override { f("failIn", failIn); }
+  void Awake() override { Fail("Awake"); }
+  void Start() override { Fail("Start"); }
+  void Update() override { Fail("Update"); }
+  void Fail(const std::string& step) {
+    if (step == failIn) throw std::runtime_error("broken " + step);
+  }
+};
+
+class Faults : public Lifecycle {
+ protected:
+  void SetUp() override {
+    Lifecycle::SetUp();
+    TypeRegistry::Instance().Register<Faulty>("Faulty");
+  }
+};
+
+TEST_F(Faults, AFailingCallbackIsLoggedAndTheFrameGoesOn) {
+  LogCapture cap;
+  ASSERT_NE(LoadSceneJson(R"({"objects": [
+      {"name": "W", "components": [{"type": "Faulty", "failIn": "Awake"}, {"type": "Recorder"}]},
+      {"name": "U", "components": [{"type": "Faulty", "failIn": "Update"}]},
+      {"name": "A", "components": [{"type": "Recorder"}]}]})"),
+            nullptr);
+  Step(2);
+  EXPECT_TRUE(cap.Contains("Awake of Faulty on 'W' failed: broken Awake"));
+  EXPECT_EQ(cap.Count("Update of Faulty on 'U' failed: broken Update"), 2);
+  // Everything after the failing component kept its steps, in both frames.
+  EXPECT_EQ(Only("Update"), (V{"W:Update", "A:Update", "W:Update", "A:Update"}));
+}
+
+// Asks for a scene change while the application quits.
+class QuitLoader : public Behaviour {
+ public:
+  void OnApplicationQuit() override { SceneManager::LoadScene("Second"); }
+};
+
+TEST_F(Faults, ASceneLoadAskedForWhileQuittingWaitsForAFrame) {
+  Application::SetContentDirectory(FixturePath("engine"));
+  ASSERT_NE(LoadSceneJson(R"({"objects": [{"name": "Q", "components": [{"type": "Recorder"}]}]})"), nullptr);
+  GameObject::Find("Q")->AddComponent<QuitLoader>();
+  GameObject::Find("Q")->AddComponent<QuitLoader>();  // a second one walks the list after the first asked
+  Engine::Get().SendApplicationQuit();
+  EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Test");
+  EXPECT_TRUE(SceneManager::HasPending());
+  Step();
+  EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Second");
+}
+
+TEST_F(Faults, AnAsynchronousLoadReplacedByAnotherEndsAsFailed) {
+  Application::SetContentDirectory(FixturePath("engine"));
+  LoadSceneJson(R"({"objects": []})");
+  auto first = SceneManager::LoadSceneAsync("Placed");
+  auto second = SceneManager::LoadSceneAsync("Second");
+  EXPECT_TRUE(first->isDone);
+  EXPECT_TRUE(first->failed);
+  for (int i = 0; i < 5 && !second->isDone; ++i) Step();
+  EXPECT_TRUE(second->isDone);
+  EXPECT_FALSE(second->failed);
+  EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Second");
 }
 
 }  // namespace
