@@ -133,16 +133,16 @@ TEST_F(RectLayoutTest, BadBindingsAndOrphanRectsAreLoadErrors) {
            {"id": 6, "name": "Btn", "components": [{"type": "RectTransform"}, {"type": "Image"},
              {"type": "Button", "onClick": [{"target": 9, "method": "Click"}, {"target": 9, "method": "Clik"}]}]}]},
           {"id": 9, "name": "Probe", "components": [{"type": "UiProbe"}]})",
-       "Btn.Button.onClick[1].method: no component of object 'Probe' has a method 'Clik'"},
+       "Canvas/Btn.Button.onClick[1].method: no component of object 'Probe' has a method 'Clik'"},
       {R"({"id": 5, "name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
            {"id": 6, "name": "Pad", "components": [{"type": "RectTransform"}, {"type": "Image"},
              {"type": "EventTrigger", "onDrag": [{"method": "Steer"}]}]}]})",
-       "Pad.EventTrigger.onDrag[0].method: no component of object 'Pad' has a method 'Steer'"},
+       "Canvas/Pad.EventTrigger.onDrag[0].method: no component of object 'Pad' has a method 'Steer'"},
       {R"({"id": 5, "name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
            {"id": 6, "name": "Volume", "components": [{"type": "RectTransform"},
              {"type": "Slider", "onValueChanged": [{"target": 9}]}]}]},
           {"id": 9, "name": "Probe", "components": [{"type": "UiProbe"}]})",
-       "Volume.Slider.onValueChanged[0].method: the call names no method"},
+       "Canvas/Volume.Slider.onValueChanged[0].method: the call names no method"},
       {R"({"id": 5, "name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
            {"id": 6, "name": "Btn", "components": [{"type": "RectTransform"}, {"type": "Image"},
              {"type": "Button", "onClick": [{"target": 9, "method": "ClickInt", "int": 0, "string": "0"}]}]}]},
@@ -157,7 +157,7 @@ TEST_F(RectLayoutTest, BadBindingsAndOrphanRectsAreLoadErrors) {
            {"id": 6, "name": "Btn", "components": [{"type": "RectTransform"}, {"type": "Image"},
              {"type": "Button", "onClick": [{"target": 9, "method": "ClickInt", "string": "two"}]}]}]},
           {"id": 9, "name": "Probe", "components": [{"type": "UiProbe"}]})",
-       "Btn.Button.onClick[0].method: method 'ClickInt' of object 'Probe' does not take a string"},
+       "Canvas/Btn.Button.onClick[0].method: method 'ClickInt' of object 'Probe' does not take a string"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);
