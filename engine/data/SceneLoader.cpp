@@ -222,13 +222,6 @@ struct Builder {
     return go;
   }
 
-  // The object's names from the root down, as the other errors give them.
-  static std::string PathOf(const GameObject* go) {
-    std::string p = go->name;
-    for (const Transform* t = go->transform()->parent(); t; t = t->parent()) p = t->gameObject()->name + "/" + p;
-    return p;
-  }
-
   static void Collect(GameObject* g, std::vector<GameObject*>& out) {
     out.push_back(g);
     for (Transform* c : g->transform()->children()) Collect(c->gameObject(), out);
@@ -284,7 +277,7 @@ struct Builder {
     for (auto& o : overrides) ApplyOverrides(o);
     for (GameObject* go : built) {
       for (auto& c : go->components()) {
-        LoadContext ctx(errors, file + ": " + PathOf(go) + "." + c->TypeName());
+        LoadContext ctx(errors, file + ": " + go->Path() + "." + c->TypeName());
         c->OnLoaded(ctx);
       }
     }

@@ -8,12 +8,6 @@
 namespace engine {
 namespace {
 
-std::string PathOf(const GameObject* go) {
-  std::string p = go->name;
-  for (const Transform* t = go->transform()->parent(); t; t = t->parent()) p = t->gameObject()->name + "/" + p;
-  return p;
-}
-
 // References are written as the path of the object they name.
 class PathCodec : public RefCodec {
  public:
@@ -21,7 +15,7 @@ class PathCodec : public RefCodec {
     error = "a state dump is not read back";
     return nullptr;
   }
-  OrderedJson WriteObject(const GameObject* o) override { return PathOf(o); }
+  OrderedJson WriteObject(const GameObject* o) override { return o->Path(); }
 };
 
 }  // namespace
@@ -34,7 +28,7 @@ OrderedJson DumpState() {
     for (auto& go : s->objects()) {
       if (!go->IsAlive()) continue;
       OrderedJson o;
-      o["path"] = PathOf(go.get());
+      o["path"] = go->Path();
       o["tag"] = go->tag;
       o["layer"] = go->layer;
       o["activeSelf"] = go->activeSelf();

@@ -33,6 +33,8 @@ class GameObject : public Object {
   bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
   bool CompareTag(std::string_view t) const { return tag == t; }
+  // The names from the root down: "Canvas/Panel/Button".
+  std::string Path() const;
 
   // Creates a new object in the active scene (under `parent` when given).
   static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
