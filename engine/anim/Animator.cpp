@@ -1,5 +1,6 @@
 #include "engine/anim/Animator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/data/TypeRegistry.h"
@@ -314,7 +315,10 @@ void Animator::FireEvents(const AnimationClip& clip, float from, float to, bool 
     return;
   }
   float len = clip.length;
-  long first = static_cast<long>(std::floor(from / len)) - 1;  // one early: rounding of the division
+  // One loop early for rounding in the division, but never before the
+  // first loop: an event at the very end would fire as playback starts.
+  long first = static_cast<long>(std::floor(from / len)) - 1;
+  if (from >= 0) first = std::max(first, 0L);
   long last = std::min(static_cast<long>(std::floor(to / len)), first + kMaxLoopsPerStep);
   for (long k = first; k <= last; ++k)
     for (const AnimationEvent& e : clip.events) {

@@ -134,6 +134,24 @@ TEST_F(AnimatorTest, LoopingClipFiresItsEventEveryLoopAndReachesEveryComponent) 
   EXPECT_EQ(Events().size(), 10u);
 }
 
+// An event at the very end of a looping clip fires as each loop ends, not
+// when playback starts.
+TEST_F(AnimatorTest, EventAtTheEndOfALoopFiresOncePerLoop) {
+  Animator* a = LoadHero("ticker");
+  LoadErrors errors;
+  auto controller = AnimatorController::Parse(Json::parse(R"({"states": [{"name": "Walk", "clip": "walk"}],
+    "clips": [{"name": "walk", "loop": true, "length": 0.1, "events": [{"time": 0.1, "method": "Hit", "arg": 5}]}]})"),
+                                              "walk.json", errors);
+  ASSERT_TRUE(controller) << errors.list.front();
+  a->SetController(controller.get());
+  const std::pair<float, size_t> steps[] = {{0.05f, 0}, {0.04f, 0}, {0.02f, 1}, {0.08f, 1}, {0.25f, 4}};
+  for (auto [dt, fired] : steps) {
+    Step(1, dt);
+    EXPECT_EQ(Events().size(), fired) << "after " << dt;
+  }
+  a->SetController(nullptr);
+}
+
 TEST_F(AnimatorTest, DestroyingOrDeactivatingTheObjectStopsTheFramesRemainingEvents) {
   for (bool deactivate : {false, true}) {
     SCOPED_TRACE(deactivate);
