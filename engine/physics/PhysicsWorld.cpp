@@ -698,6 +698,8 @@ void PhysicsWorld::Step(float dt) {
     if (rb->torque_ != 0) body->ApplyTorque(rb->torque_, true);
     rb->force_ = {};
     rb->torque_ = 0;
+    // A fixed rotation still turns by a spin written to the body.
+    if (rb->freezeRotation() && body->GetAngularVelocity() != 0) body->SetAngularVelocity(0);
     if (rb->constraints_ & RigidbodyConstraints2D::FreezePosition) {
       b2Vec2 v = body->GetLinearVelocity();
       if (rb->constraints_ & RigidbodyConstraints2D::FreezePositionX) v.x = 0;

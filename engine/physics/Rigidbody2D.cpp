@@ -54,8 +54,11 @@ void Rigidbody2D::SetConstraints(int constraints) {
   bool rotationWas = freezeRotation();
   constraints_ = constraints;
   if (body_ && rotationWas != freezeRotation()) {
+    // Box2D drops the spin on either change; it is stopped at the step instead.
+    float spin = body_->GetAngularVelocity();
     body_->SetFixedRotation(freezeRotation());
     world_->ApplyMass(*this);
+    body_->SetAngularVelocity(spin);
   }
 }
 

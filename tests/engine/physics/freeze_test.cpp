@@ -75,5 +75,28 @@ TEST_F(FreezeTest, FrozenRotationIgnoresTorque) {
   EXPECT_NEAR(Obj("Hero")->transform()->eulerAngles().z, rb->rotation(), 1e-3f);
 }
 
+// Rotation follows the same rule as the axes: a spin written while it is
+// frozen is stopped at the step, and counts if the freeze is lifted first.
+TEST_F(FreezeTest, SpinWrittenWhileRotationIsFrozenFollowsTheStepRule) {
+  Rigidbody2D* rb = LoadBody();
+  rb->SetGravityScale(0);
+  rb->SetConstraints(RigidbodyConstraints2D::FreezeRotation);
+  rb->SetAngularVelocity(90);
+  EXPECT_NEAR(rb->angularVelocity(), 90, 1e-3f);  // writing is not blocked
+  Steps(2);
+  EXPECT_EQ(rb->rotation(), 0);
+  EXPECT_EQ(rb->angularVelocity(), 0);
+
+  rb->SetAngularVelocity(90);
+  rb->SetConstraints(RigidbodyConstraints2D::None);
+  Steps(1);
+  EXPECT_NEAR(rb->rotation(), 1.8f, 1e-3f);
+
+  rb->SetConstraints(RigidbodyConstraints2D::FreezeRotation);
+  rb->SetAngularVelocity(90);
+  Steps(1);
+  EXPECT_NEAR(rb->rotation(), 1.8f, 1e-3f);
+}
+
 }  // namespace
 }  // namespace engine::test
