@@ -23,21 +23,24 @@ inline std::vector<std::string>& ContactLog() {
   return log;
 }
 
-// Writes down its object's contacts; with `deactivateOther` it deactivates
-// the other object on a trigger enter, with `disableTarget` it disables the
-// target's first collider.
+// Writes down its object's contacts; with `deactivateOther` or
+// `destroyOther` it deactivates or destroys the other object on a trigger
+// enter, with `disableTarget` it disables the target's first collider.
 class ContactRecorder : public Behaviour {
  public:
   bool deactivateOther = false;
+  bool destroyOther = false;
   Ref<GameObject> disableTarget;
 
   void Fields(FieldSet& f) override {
     f("deactivateOther", deactivateOther);
+    f("destroyOther", destroyOther);
     f("disableTarget", disableTarget);
   }
   void OnTriggerEnter2D(Collider2D& other) override {
     Note("trigger enter", other);
     if (deactivateOther) other.gameObject()->SetActive(false);
+    if (destroyOther) Destroy(other.gameObject());
     if (disableTarget) disableTarget->GetComponent<Collider2D>()->SetEnabled(false);
   }
   void OnTriggerExit2D(Collider2D& other) override { Note("trigger exit", other); }

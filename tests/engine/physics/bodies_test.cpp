@@ -44,6 +44,11 @@ TEST_F(BodiesTest, ForceActsOverOneStepAndImpulseAtOnce) {
   EXPECT_EQ(a->velocity(), Vector2(0, 0));
   b->AddForce({10, 0}, ForceMode2D::Impulse);
   EXPECT_NEAR(b->velocity().x, 5, 1e-5f);  // impulse / mass, before any step
+  b->SetVelocityY(3);                        // one axis leaves the other as it was
+  EXPECT_NEAR(b->velocity().x, 5, 1e-5f);
+  EXPECT_EQ(b->velocity().y, 3);
+  b->SetVelocityX(4);
+  EXPECT_EQ(b->velocity(), Vector2(4, 3));
 
   Steps(1);
   EXPECT_NEAR(a->velocity().x, 20 / 2.0f * 0.02f, 1e-5f);  // F / m over one step

@@ -69,22 +69,33 @@ TEST_F(ContactsTest, DisablingSendsExitsAndEnablingAnOverlapSendsEnters) {
 }
 
 // Both zones are entered in the same step; whichever is told first
-// deactivates the hero, so the other zone's enter is dropped.
-TEST_F(ContactsTest, EnterIsDroppedWhenItsObjectWasDeactivatedEarlierInTheDispatch) {
-  ASSERT_TRUE(LoadSceneJson(R"({"objects": [
-    {"id": 1, "name": "ZoneA", "position": [-0.3, 0, 0], "components": [
-      {"type": "BoxCollider2D", "isTrigger": true}, {"type": "ContactRecorder", "deactivateOther": true}]},
-    {"id": 2, "name": "ZoneB", "position": [0.3, 0, 0], "components": [
-      {"type": "BoxCollider2D", "isTrigger": true}, {"type": "ContactRecorder", "deactivateOther": true}]},
-    {"id": 3, "name": "Hero", "position": [0, 3, 0], "components": [
-      {"type": "Rigidbody2D", "gravityScale": 0}, {"type": "CircleCollider2D", "radius": 0.1}]}]})"));
-  Steps(1);
-  Obj("Hero")->transform()->SetPosition({0, 0, 0});
-  GameObject* hero = Obj("Hero");
-  Steps(2);
-  EXPECT_EQ(CountLines("ZoneA: trigger enter Hero (tag Untagged)") + CountLines("ZoneB: trigger enter Hero (tag Untagged)"),
-            1);
-  EXPECT_FALSE(hero->activeSelf());
+// deactivates or destroys the hero, so the other zone's enter is dropped.
+TEST_F(ContactsTest, EnterIsDroppedWhenItsObjectWentAwayEarlierInTheDispatch) {
+  for (const char* action : {"deactivateOther", "destroyOther"}) {
+    SCOPED_TRACE(action);
+    ContactLog().clear();
+    const std::string recorder = std::string(R"({"type": "ContactRecorder", ")") + action + R"(": true})";
+    ASSERT_TRUE(LoadSceneJson(R"({"objects": [
+      {"id": 1, "name": "ZoneA", "position": [-0.3, 0, 0], "components": [
+        {"type": "BoxCollider2D", "isTrigger": true}, )" + recorder + R"(]},
+      {"id": 2, "name": "ZoneB", "position": [0.3, 0, 0], "components": [
+        {"type": "BoxCollider2D", "isTrigger": true}, )" + recorder + R"(]},
+      {"id": 3, "name": "Hero", "position": [0, 3, 0], "components": [
+        {"type": "Rigidbody2D", "gravityScale": 0}, {"type": "CircleCollider2D", "radius": 0.1},
+        {"type": "ContactRecorder"}]}]})"));
+    Steps(1);
+    Obj("Hero")->transform()->SetPosition({0, 0, 0});
+    Ref<GameObject> hero(Obj("Hero"));
+    Steps(2);
+    EXPECT_EQ(CountLines("ZoneA: trigger enter Hero (tag Untagged)") +
+                  CountLines("ZoneB: trigger enter Hero (tag Untagged)"),
+              1);
+    // The hero was told of the one zone whose enter came first, at most.
+    EXPECT_LE(CountLines("Hero: trigger enter ZoneA (tag Untagged)") +
+                  CountLines("Hero: trigger enter ZoneB (tag Untagged)"),
+              1);
+    EXPECT_TRUE(!hero || !hero->activeSelf());
+  }
 }
 
 // Disabling a collider from inside a contact callback is carried out once
@@ -107,6 +118,71 @@ TEST_F(ContactsTest, ChangesAskedForDuringTheDispatchWaitForItsEnd) {
   EXPECT_EQ(Physics2D::OverlapCircle({0.4f, 0}, 0.05f), nullptr);
   Steps(2);
   EXPECT_EQ(CountLines("Door: trigger enter Hero (tag Untagged)"), switchFirst ? 0 : 1);
+}
+
+class OrderProbeFrozen : public Behaviour {
+ public:
+  void OnTriggerEnter2D(Collider2D&) override {
+    entered = true;
+    velocity = GetComponent<Rigidbody2D>()->velocity();
+    y = transform()->position().y;
+  }
+  bool entered = false;
+  Vector2 velocity{1, 1};
+  float y = 1;
+};
+
+// Moving a body, changing its type and adding a body from inside a contact
+// callback wait for the end of the dispatch; the callback still sees the
+// world as the step left it.
+class Reshaper : public Behaviour {
+ public:
+  void OnTriggerEnter2D(Collider2D& other) override {
+    Rigidbody2D* rb = other.attachedRigidbody();
+    rb->SetPosition({5, 5});
+    rb->SetBodyType(RigidbodyType2D::Static);
+    seen = rb->position();
+    GameObject::Find("Crate")->AddComponent<Rigidbody2D>();
+  }
+  Vector2 seen{-1, -1};
+};
+
+TEST_F(ContactsTest, BodyChangesAskedForDuringTheDispatchWaitForItsEnd) {
+  TypeRegistry::Instance().Register<Reshaper>("Reshaper");
+  ASSERT_TRUE(LoadSceneJson(R"({"objects": [
+    {"id": 1, "name": "Zone", "components": [{"type": "BoxCollider2D", "isTrigger": true}, {"type": "Reshaper"}]},
+    {"id": 2, "name": "Crate", "position": [-5, 0, 0], "components": [{"type": "BoxCollider2D"}]},
+    {"id": 3, "name": "Hero", "position": [0, 0.2, 0], "components": [
+      {"type": "Rigidbody2D"}, {"type": "CircleCollider2D", "radius": 0.1}]}]})"));
+  Steps(1);
+  auto* probe = Get<Reshaper>("Zone");
+  EXPECT_NEAR(probe->seen.x, 0, 1e-4f);
+  EXPECT_NEAR(probe->seen.y, 0.2f, 0.01f);
+  auto* hero = Get<Rigidbody2D>("Hero");
+  EXPECT_EQ(hero->position(), Vector2(5, 5));
+  EXPECT_EQ(Obj("Hero")->transform()->position(), Vector3(5, 5, 0));
+  // The hero is static now and stays; the crate took its new body at the
+  // end of the dispatch and falls with it.
+  Steps(10);
+  EXPECT_EQ(hero->position(), Vector2(5, 5));
+  EXPECT_LT(Obj("Crate")->transform()->position().y, -0.1f);
+}
+
+// The freeze fix-up comes before the dispatch: a callback sees the frozen
+// axis held and its velocity zeroed.
+TEST_F(ContactsTest, CallbacksSeeFrozenAxesAlreadyFixedUp) {
+  TypeRegistry::Instance().Register<OrderProbeFrozen>("OrderProbeFrozen");
+  ASSERT_TRUE(LoadSceneJson(R"({"objects": [
+    {"id": 1, "name": "Zone", "components": [{"type": "BoxCollider2D", "size": [0.1, 4], "isTrigger": true}]},
+    {"id": 2, "name": "Probe", "position": [-0.5, 0, 0], "components": [
+      {"type": "Rigidbody2D", "constraints": 2}, {"type": "CircleCollider2D", "radius": 0.1},
+      {"type": "OrderProbeFrozen"}]}]})"));
+  Get<Rigidbody2D>("Probe")->SetVelocity({10, -10});
+  Steps(5);
+  auto* probe = Get<OrderProbeFrozen>("Probe");
+  ASSERT_TRUE(probe->entered);
+  EXPECT_EQ(probe->velocity.y, 0);
+  EXPECT_EQ(probe->y, 0);
 }
 
 // Box2D pairs bodies only when one is dynamic; a kinematic body still
