@@ -31,6 +31,21 @@ TEST_F(BodiesTest, BodyTypesAndGravityScaleUnderGravity) {
   }
 }
 
+// The frame loop drives steps of 0.02 s: three frames of 1/60 s make two
+// and a half steps' time, so two steps; none at time scale 0.
+TEST_F(BodiesTest, FrameLoopStepsEveryFiftiethOfASecondAndNotWhenTimeStands) {
+  ASSERT_TRUE(LoadSceneJson(R"({"objects": [{"id": 1, "name": "Box", "position": [0, 10, 0],
+    "components": [{"type": "Rigidbody2D", "gravityScale": 0}, {"type": "BoxCollider2D"}]}]})"));
+  auto* rb = Get<Rigidbody2D>("Box");
+  rb->SetVelocity({1, 0});
+  Time::timeScale = 0;
+  Step(10, 1 / 60.0f);
+  EXPECT_EQ(rb->position().x, 0);
+  Time::timeScale = 1;
+  Step(3, 1 / 60.0f);
+  EXPECT_NEAR(rb->position().x, 0.04f, 1e-5f);
+}
+
 TEST_F(BodiesTest, ForceActsOverOneStepAndImpulseAtOnce) {
   ASSERT_TRUE(LoadSceneJson(R"({"objects": [
     {"id": 1, "name": "A", "components": [{"type": "Rigidbody2D", "mass": 2, "gravityScale": 0}, {"type": "BoxCollider2D"}]},

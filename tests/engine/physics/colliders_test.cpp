@@ -59,6 +59,20 @@ TEST_F(CollidersTest, NegativeScaleMirrorsTheShape) {
     EXPECT_NEAR(b.center.x, -2, 1e-4f);
     EXPECT_NEAR(b.size.x, 1, 1e-4f);
   }
+
+  // A body turning round at run time takes its colliders, its own and its
+  // child's, with it at the next step.
+  ASSERT_TRUE(LoadSceneJson(R"({"objects": [{"id": 1, "name": "Body", "position": [0, 5, 0],
+    "components": [{"type": "Rigidbody2D", "gravityScale": 0}, {"type": "BoxCollider2D", "offset": [3, 0]}],
+    "children": [{"id": 2, "name": "S", "position": [1, 0, 0],
+                  "components": [{"type": "BoxCollider2D", "offset": [1, 0]}]}]}]})"));
+  Steps(1);
+  EXPECT_TRUE(Hits({2, 5}));
+  Obj("Body")->transform()->SetLocalScale({-1, 1, 1});
+  Steps(1);
+  EXPECT_TRUE(Hits({-2, 5}));
+  EXPECT_FALSE(Hits({2, 5}));
+  EXPECT_NEAR(Get<Collider2D>("Body")->bounds().center.x, -3, 1e-4f);
 }
 
 TEST_F(CollidersTest, SizeOffsetAndScaleChangesRebuildTheShape) {

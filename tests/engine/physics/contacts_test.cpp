@@ -66,6 +66,12 @@ TEST_F(ContactsTest, DisablingSendsExitsAndEnablingAnOverlapSendsEnters) {
   hero->SetActive(true);
   Steps(1);
   EXPECT_EQ(Log().size(), 2u);
+  ContactLog().clear();
+
+  // Destroying it works as deactivating it.
+  Destroy(hero);
+  Steps(1);
+  EXPECT_EQ(Log(), Lines{"Zone: trigger exit Hero (tag Untagged)"});
 }
 
 // Both zones are entered in the same step; whichever is told first
@@ -205,6 +211,31 @@ TEST_F(ContactsTest, KinematicBodyMeetsStaticAndKinematicTriggers) {
     EXPECT_EQ(Log().size(), 4u);
     EXPECT_EQ(CountLines("Zone: trigger exit Cam (tag Untagged)"), 1);
     EXPECT_FALSE(Get<Collider2D>("Cam")->IsTouching(*Get<Collider2D>("Zone")));
+  }
+}
+
+// A body inside a static trigger that turns kinematic and back is still
+// inside it: a change of type may send an exit, but always the enter after.
+TEST_F(ContactsTest, BodyTypeChangesInsideATriggerEndInside) {
+  ASSERT_TRUE(LoadSceneJson(R"({"objects": [
+    {"id": 1, "name": "Water", "components": [
+      {"type": "BoxCollider2D", "size": [4, 4], "isTrigger": true}, {"type": "ContactRecorder"}]},
+    {"id": 2, "name": "Hero", "components": [
+      {"type": "Rigidbody2D", "gravityScale": 0}, {"type": "BoxCollider2D", "size": [0.5, 0.5]}]}]})"));
+  auto* hero = Get<Rigidbody2D>("Hero");
+  auto* water = Get<Collider2D>("Water");
+  const RigidbodyType2D types[] = {RigidbodyType2D::Kinematic, RigidbodyType2D::Dynamic, RigidbodyType2D::Kinematic,
+                                   RigidbodyType2D::Dynamic};
+  Steps(2);
+  for (RigidbodyType2D type : types) {
+    SCOPED_TRACE(static_cast<int>(type));
+    hero->SetBodyType(type);
+    Steps(3);
+    EXPECT_EQ(CountLines("Water: trigger enter Hero (tag Untagged)") - CountLines("Water: trigger exit Hero (tag Untagged)"),
+              1);
+    ASSERT_FALSE(Log().empty());
+    EXPECT_EQ(Log().back(), "Water: trigger enter Hero (tag Untagged)");
+    EXPECT_TRUE(water->IsTouching(*Get<Collider2D>("Hero")));
   }
 }
 
