@@ -68,22 +68,21 @@ void Engine::FixedStep() {
   Time::deltaTime = frameDelta;
 }
 
-// While these run, a scene load asked for waits for the end of a frame, as
-// it does from any other callback.
-void Engine::SendApplicationPause(bool paused) {
+// While an application notification runs, a scene load asked for waits for
+// the end of a frame, as it does from any other callback.
+void Engine::SendToBehaviours(const std::function<void(Behaviour&)>& fn) {
   bool was = inFrame_;
   inFrame_ = true;
-  for (Scene* sc : SceneManager::LoadedScenes())
-    sc->ForEachBehaviour([&](Behaviour& b) { b.OnApplicationPause(paused); });
+  for (Scene* sc : SceneManager::LoadedScenes()) sc->ForEachBehaviour(fn);
   inFrame_ = was;
 }
 
+void Engine::SendApplicationPause(bool paused) {
+  SendToBehaviours([paused](Behaviour& b) { b.OnApplicationPause(paused); });
+}
+
 void Engine::SendApplicationQuit() {
-  bool was = inFrame_;
-  inFrame_ = true;
-  for (Scene* sc : SceneManager::LoadedScenes())
-    sc->ForEachBehaviour([](Behaviour& b) { b.OnApplicationQuit(); });
-  inFrame_ = was;
+  SendToBehaviours([](Behaviour& b) { b.OnApplicationQuit(); });
 }
 
 void Engine::NotifySceneLoaded(Scene& s) {

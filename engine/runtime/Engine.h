@@ -5,6 +5,7 @@
 //   Update; routines; animators; tweens; LateUpdate; deferred destruction;
 //   pending scene load; drawing.
 // A frame runs as many fixed steps as its game time holds, at most 5.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 namespace engine {
 
 class Scene;
+class Behaviour;
 
 // A module of the engine that takes part in the frame (physics, drawing...).
 class EngineSystem {
@@ -59,6 +61,7 @@ class Engine {
 
  private:
   void FixedStep();
+  void SendToBehaviours(const std::function<void(Behaviour&)>& fn);
   void RunDelayedDestroys();
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   struct Delayed {
