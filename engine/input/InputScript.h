@@ -38,6 +38,11 @@ struct TimedInputEvent {
 
 class InputScript {
  public:
+  // A longer line is an error. The longest lines are text events: 64 KiB
+  // holds 16 KiB of typed text even with every byte escaped, far beyond
+  // what one frame's typing brings.
+  static constexpr size_t kMaxLineBytes = 64 * 1024;
+
   // The events of a file; on a fault nothing, and `error` names the file
   // and the line.
   static std::optional<std::vector<TimedInputEvent>> Load(const std::string& path, std::string& error);

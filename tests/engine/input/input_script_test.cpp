@@ -86,6 +86,9 @@ TEST(InputScriptTest, FaultsNameTheFileAndTheLine) {
       {"1 pointer down 0 5\n", "line 1: expected '<frame> pointer down|move|up <id> <x> <y>'"},
       {"1 pointer down -2 5 5\n", "line 1: '-2' is not a pointer id"},
       {"1 pointer move 0 5 y\n", "line 1: '5 y' is not a position"},
+      {"1 pointer down 0 nan 5\n", "line 1: 'nan 5' is not a position"},
+      {"1 pointer down 0 5 -inf\n", "line 1: '5 -inf' is not a position"},
+      {"1 pointer up 0 infinity 5\n", "line 1: 'infinity 5' is not a position"},
       {"1 text\n", "line 1: expected '<frame> text <typed>'"},
       {"1 text a b\n", "line 1: expected '<frame> text <typed>' (a space in the text is written \\s)"},
       {R"(1 text a\q)", R"(line 1: '\q' is not an escape of typed text)"},
@@ -188,6 +191,21 @@ TEST_F(InputReplayTest, AnUnreadableOrMalformedInputFileIsAnErrorThatEndsTheRun)
     ASSERT_EQ(log.Count(LogLevel::Error), 1);
     EXPECT_TRUE(log.Contains(message)) << log.Lines()[0].text;
   }
+}
+
+TEST(InputScriptTest, ALineWithoutEndIsRefusedAfterTheLengthLimit) {
+  std::string error;
+  // The longest line allowed still reads; one byte more is an error naming the line.
+  const std::string longest = "1 text " + std::string(InputScript::kMaxLineBytes - 7, 'a');
+  auto events = ParseText("1 key down A\n" + longest + "\n", error);
+  ASSERT_TRUE(events) << error;
+  EXPECT_EQ(events->back().event.text.size(), InputScript::kMaxLineBytes - 7);
+  EXPECT_FALSE(ParseText("1 key down A\n" + longest + "a", error));
+  EXPECT_EQ(error, fmt::format("input file play.input, line 2: longer than {} bytes (no line break?)",
+                               InputScript::kMaxLineBytes));
+  // A file of zero bytes that never ends stops at the limit.
+  EXPECT_FALSE(InputScript::Load("/dev/zero", error));
+  EXPECT_EQ(error.rfind("input file /dev/zero, line 1: longer than", 0), 0u) << error;
 }
 
 TEST_F(InputReplayTest, AnUnwritableRecordFileIsAnError) {
