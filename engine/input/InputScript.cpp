@@ -174,6 +174,8 @@ std::string InputScript::Format(const TimedInputEvent& t) {
 }
 
 bool InputRecorder::Open(const std::string& path, std::string& error) {
+  path_ = path;
+  failure_.clear();
   out_.open(path, std::ios::out | std::ios::trunc);
   if (!out_) {
     error = fmt::format("record file {}: cannot be written: {}", path, std::strerror(errno));
@@ -181,18 +183,39 @@ bool InputRecorder::Open(const std::string& path, std::string& error) {
   }
   out_ << "# input of a run: <frame> key down|up <key> | <frame> pointer down|move|up <id> <x> <y>"
           " | <frame> text <typed>\n";
-  out_.flush();
+  if (!Flushed("at its start")) {
+    error = failure_;
+    out_.close();
+    return false;
+  }
   return true;
 }
 
-void InputRecorder::Write(int64_t frame, const std::vector<InputEvent>& events) {
-  if (!out_.is_open() || events.empty()) return;
+bool InputRecorder::Write(int64_t frame, const std::vector<InputEvent>& events) {
+  if (!out_.is_open()) return failure_.empty();
+  if (events.empty()) return true;
   for (const InputEvent& e : events) out_ << InputScript::Format({frame, e}) << '\n';
-  out_.flush();  // a run that dies keeps what it recorded
+  // Flushed every frame: a run that dies keeps what it recorded.
+  if (Flushed(fmt::format("at frame {}", frame))) return true;
+  out_.close();
+  return false;
 }
 
-void InputRecorder::Close() {
-  if (out_.is_open()) out_.close();
+bool InputRecorder::Close(std::string& error) {
+  if (out_.is_open()) {
+    out_.close();
+    if (!out_ && failure_.empty())
+      failure_ = fmt::format("record file {}: cannot be written at its end: {}", path_, std::strerror(errno));
+  }
+  error = failure_;
+  return failure_.empty();
+}
+
+bool InputRecorder::Flushed(const std::string& where) {
+  out_.flush();
+  if (out_) return true;
+  failure_ = fmt::format("record file {}: cannot be written {}: {}", path_, where, std::strerror(errno));
+  return false;
 }
 
 }  // namespace engine

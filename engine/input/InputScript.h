@@ -52,16 +52,22 @@ class InputScript {
   static std::string Format(const TimedInputEvent& e);
 };
 
-// Writes the events of a run as they take effect.
+// Writes the events of a run as they take effect. Every write is checked:
+// after a failure nothing more is written and Close reports it.
 class InputRecorder {
  public:
   // False with `error` set when the file cannot be written.
   bool Open(const std::string& path, std::string& error);
-  void Write(int64_t frame, const std::vector<InputEvent>& events);
-  void Close();
+  // False once writing has failed (the file is then closed).
+  bool Write(int64_t frame, const std::vector<InputEvent>& events);
+  // Closes the file; false with `error` set when any write or the close failed.
+  bool Close(std::string& error);
 
  private:
+  bool Flushed(const std::string& where);
   std::ofstream out_;
+  std::string path_;
+  std::string failure_;  // the first failure, empty while all is well
 };
 
 }  // namespace engine

@@ -1,5 +1,8 @@
 #include "engine/input/InputScript.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -214,6 +217,48 @@ TEST_F(InputReplayTest, AnUnwritableRecordFileIsAnError) {
   Reinstall();
   EXPECT_TRUE(Application::IsQuitRequested());
   EXPECT_TRUE(log.Contains("record file " + options.recordFile));
+}
+
+// Writing stops at the start (a full device, a file that takes no writes) or
+// mid-run (the file may grow no further); each ends the run with one error.
+TEST_F(InputReplayTest, ARecordThatCannotBeWrittenEndsTheRunWithAnError) {
+  const std::pair<std::string, std::string> atStart[] = {
+      {"/dev/full", "record file /dev/full: cannot be written at its start: No space left on device"},
+      {"/proc/version", "record file /proc/version: cannot be written"},
+  };
+  for (const auto& [file, message] : atStart) {
+    SCOPED_TRACE(file);
+    options.recordFile = file;
+    LogCapture log;
+    Reinstall();
+    EXPECT_TRUE(Application::IsQuitRequested());
+    Engine::Get().Reset();
+    ASSERT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains(message)) << log.Lines()[0].text;
+  }
+
+  options.recordFile = saveDir + "/cut.input";
+  Reinstall();
+  ASSERT_FALSE(Application::IsQuitRequested());
+  Step();
+  // From here the file may grow by a few bytes only, as on a disk that has just filled.
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit small = before;
+  small.rlim_cur = std::filesystem::file_size(options.recordFile) + 5;
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  LogCapture log;
+  Input::InjectKey(KeyCode::A, true);
+  Step();
+  const bool quit = Application::IsQuitRequested();
+  Engine::Get().Reset();
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_TRUE(quit);
+  ASSERT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(log.Contains("record file " + options.recordFile + ": cannot be written at frame 2: File too large"))
+      << log.Lines()[0].text;
 }
 
 }  // namespace
