@@ -153,6 +153,21 @@ class Meddler : public Behaviour {
   }
 };
 
+class PauseListener : public Behaviour {
+ public:
+  std::vector<bool> heard;
+  void OnApplicationPause(bool paused) override { heard.push_back(paused); }
+};
+
+// A minimised window and then a stop signal both say "paused": behaviours
+// hear each change once.
+TEST_F(Lifecycle, ThePauseNotificationIsSentOnChangesOnly) {
+  ASSERT_NE(LoadSceneJson(R"({"objects": [{"name": "L"}]})"), nullptr);
+  auto* listener = GameObject::Find("L")->AddComponent<PauseListener>();
+  for (bool paused : {false, true, true, false, false, true}) Engine::Get().SendApplicationPause(paused);
+  EXPECT_EQ(listener->heard, (std::vector<bool>{true, false, true}));
+}
+
 TEST_F(Lifecycle, StructuralChangesDuringUpdateNeverSkipOrDoubleCall) {
   LoadFixture();
   GameObject::Create("M")->AddComponent<Meddler>();
