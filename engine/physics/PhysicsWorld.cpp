@@ -122,7 +122,24 @@ b2Vec2 ShapeBuilder::Map(Vector2 p) const {
   return Rotate(s, frame_.z) + b2Vec2{frame_.x, frame_.y};
 }
 
+// Copies a shape over one of the same kind.
+static void AssignShape(b2Shape& to, const b2Shape& from) {
+  switch (from.GetType()) {
+    case b2Shape::e_circle: static_cast<b2CircleShape&>(to) = static_cast<const b2CircleShape&>(from); break;
+    case b2Shape::e_edge: static_cast<b2EdgeShape&>(to) = static_cast<const b2EdgeShape&>(from); break;
+    case b2Shape::e_polygon: static_cast<b2PolygonShape&>(to) = static_cast<const b2PolygonShape&>(from); break;
+    default: break;
+  }
+}
+
 void ShapeBuilder::Add(const b2Shape& shape) {
+  if (!created_ && reused_ < reuse_.size() && reuse_[reused_]->GetType() == shape.GetType()) {
+    b2Fixture* f = reuse_[reused_++];
+    AssignShape(*f->GetShape(), shape);
+    out_.push_back(f);
+    return;
+  }
+  created_ = true;  // the rest are new: the order of the old ones no longer holds
   def_.shape = &shape;
   out_.push_back(body_->CreateFixture(&def_));
 }
@@ -408,7 +425,6 @@ void PhysicsWorld::ReconcileCollider(Collider2D& c) {
   if (want && !attached) {
     Attach(c, target);
   } else if (want && c.shapeDirty_) {
-    DestroyFixtures(c);
     BuildFixtures(c);
     if (c.rigidbody_) ApplyMass(*c.rigidbody_);
     WakeAround(c);
@@ -524,7 +540,13 @@ void PhysicsWorld::PlaceFrame(const Collider2D& c, Vector3& frame, Vector2& scal
   frame = {rel.x, rel.y, AngleRadians(ct) - bodyAngle};
 }
 
+// Builds the collider's shape, reshaping the fixtures it has where it can;
+// a trigger that became solid, or the reverse, starts afresh.
 void PhysicsWorld::BuildFixtures(Collider2D& c) {
+  if (!c.fixtures_.empty() && c.fixtures_.front()->IsSensor() != c.isTrigger_) DestroyFixtures(c);
+  std::vector<b2Fixture*>& old = scratchFixtures_;
+  old.swap(c.fixtures_);
+  c.fixtures_.clear();
   b2FixtureDef def;
   def.density = 1;  // the body's mass is set from its authored field afterwards
   def.friction = 0.4f;
@@ -534,8 +556,12 @@ void PhysicsWorld::BuildFixtures(Collider2D& c) {
   Vector3 frame;
   Vector2 scale;
   PlaceFrame(c, frame, scale);
-  ShapeBuilder builder(c.body_, def, frame, scale, c.fixtures_);
+  ShapeBuilder builder(c.body_, def, frame, scale, c.fixtures_, old);
   c.BuildShape(builder);
+  for (size_t i = builder.reused_; i < old.size(); ++i) c.body_->DestroyFixture(old[i]);
+  // Box2D sees a shape changed in place once its proxies are moved.
+  if (builder.reused_ > 0) c.body_->SetTransform(c.body_->GetPosition(), c.body_->GetAngle());
+  old.clear();
   c.builtFrame_ = frame;
   c.builtScale_ = scale;
   c.shapeDirty_ = false;
@@ -627,7 +653,6 @@ void PhysicsWorld::CheckCollider(Collider2D& c) {
   bool same = near(frame.x, c.builtFrame_.x) && near(frame.y, c.builtFrame_.y) && near(frame.z, c.builtFrame_.z) &&
               near(scale.x, c.builtScale_.x) && near(scale.y, c.builtScale_.y);
   if (same && !c.shapeDirty_) return;
-  DestroyFixtures(c);
   BuildFixtures(c);
   if (c.rigidbody_) ApplyMass(*c.rigidbody_);
   WakeAround(c);

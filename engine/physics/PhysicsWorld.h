@@ -33,7 +33,8 @@ inline Vector2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
 
 // Turns a collider's description into fixtures on a Box2D body: points are
 // in the collider's space, mapped through its scale and its placement on
-// the body.
+// the body. Fixtures the collider already has are reshaped in place, in
+// order, while their kinds match, so that Box2D keeps their contacts.
 class ShapeBuilder {
  public:
   void Box(Vector2 center, Vector2 size);
@@ -43,8 +44,9 @@ class ShapeBuilder {
 
  private:
   friend class PhysicsWorld;
-  ShapeBuilder(b2Body* body, b2FixtureDef def, Vector3 frame, Vector2 scale, std::vector<b2Fixture*>& out)
-      : body_(body), def_(def), frame_(frame), scale_(scale), out_(out) {}
+  ShapeBuilder(b2Body* body, b2FixtureDef def, Vector3 frame, Vector2 scale, std::vector<b2Fixture*>& out,
+               const std::vector<b2Fixture*>& reuse)
+      : body_(body), def_(def), frame_(frame), scale_(scale), out_(out), reuse_(reuse) {}
   b2Vec2 Map(Vector2 p) const;
   void Add(const b2Shape& shape);
   void AddConvex(const std::vector<b2Vec2>& points);
@@ -54,6 +56,9 @@ class ShapeBuilder {
   Vector3 frame_;  // x, y, angle in radians
   Vector2 scale_;
   std::vector<b2Fixture*>& out_;
+  const std::vector<b2Fixture*>& reuse_;
+  size_t reused_ = 0;  // fixtures of reuse_ taken, from the front
+  bool created_ = false;
 };
 
 class PhysicsWorld {
@@ -162,6 +167,7 @@ class PhysicsWorld {
   std::vector<Ref<Collider2D>> dirtyColliders_;
   std::vector<std::function<void()>> deferred_;
   std::vector<Event> events_;
+  std::vector<b2Fixture*> scratchFixtures_;  // a collider's fixtures while they are reshaped
   std::vector<ManualPair> manual_;  // trigger pairs Box2D does not make (no dynamic side)
   std::vector<Ref<Behaviour>> receivers_;
   std::unordered_set<uint64_t> entered_;  // (receiver, other) told of an enter and not yet of the exit
