@@ -84,6 +84,19 @@ struct PhysicsWorld::ManualPair {
   bool operator==(const ManualPair& o) const { return idA == o.idA && idB == o.idB; }
 };
 
+// One side of an entered pair, told of the stay at each later step: the
+// behaviours of its objects that may handle it (an empty default handler
+// takes itself off the list once it has run, and a pair nobody listens to
+// leaves the stay list, so that resting contacts cost nothing).
+struct PhysicsWorld::Stay {
+  uint64_t key;
+  Ref<Collider2D> self, other;
+  Ref<Rigidbody2D> selfBody, otherBody;
+  bool trigger;
+  uint64_t since;  // the step that began it
+  std::vector<Ref<Behaviour>> receivers;
+};
+
 class PhysicsWorld::Listener : public b2ContactListener {
  public:
   explicit Listener(PhysicsWorld& w) : w_(w) {}
@@ -288,6 +301,7 @@ void PhysicsWorld::Shutdown() {
   events_.clear();
   manual_.clear();
   entered_.clear();
+  stays_.clear();
   world_.reset();
 }
 
@@ -761,8 +775,10 @@ void PhysicsWorld::Step(float dt) {
     }
   }
   if (kinematic || !manual_.empty()) UpdateManualPairs();
+  ++steps_;
   locked_ = false;
   Settle();
+  if (!stays_.empty() && !dead_) DispatchStays();
 }
 
 void PhysicsWorld::Interpolate(float alpha) {
@@ -855,13 +871,15 @@ void PhysicsWorld::Deliver(const Event& e, bool sideA) {
   const Ref<Collider2D>& other = sideA ? e.b : e.a;
   const Ref<Rigidbody2D>& selfBody = sideA ? e.bodyA : e.bodyB;
   uint64_t key = sideA ? PairKey(e.idA, e.idB) : PairKey(e.idB, e.idA);
+  size_t stay = stays_.size();  // the slot of a new pair
   if (e.enter()) {
     // An enter whose objects went away earlier in this dispatch is dropped.
     if (!self || !other || !self->wanted_ || !other->wanted_) return;
     if (!Usable(self->gameObject()) || !Usable(other->gameObject())) return;
-    if (!entered_.insert(key).second) return;
+    if (entered_.contains(key)) return;
+    stay = AddStay(key, e, sideA);
   } else {
-    if (entered_.erase(key) == 0 || !self || !other) return;
+    if (!RemoveStay(key) || !self || !other) return;
   }
 
   GameObject* owners[2] = {self->gameObject(), nullptr};
@@ -880,6 +898,9 @@ void PhysicsWorld::Deliver(const Event& e, bool sideA) {
     receivers.clear();
     for (auto& comp : go->components())
       if (auto* b = dynamic_cast<Behaviour*>(comp.get())) receivers.emplace_back(b);
+    if (stay < stays_.size())
+      for (auto& r : receivers)
+        if (r->HandlesStay(e.trigger())) stays_[stay].receivers.push_back(r);
     Ref<GameObject> alive(go);
     for (auto& r : receivers) {
       if (!alive || !Usable(go) || !other) break;
@@ -890,6 +911,91 @@ void PhysicsWorld::Deliver(const Event& e, bool sideA) {
         case Event::CollisionEnter: r->OnCollisionEnter2D(collision); break;
         case Event::CollisionExit: r->OnCollisionExit2D(collision); break;
       }
+    }
+  }
+  if (stay < stays_.size() && stays_[stay].receivers.empty()) StopListening(stay);
+}
+
+size_t PhysicsWorld::AddStay(uint64_t key, const Event& e, bool sideA) {
+  entered_.emplace(key, static_cast<uint32_t>(stays_.size()));
+  stays_.push_back({key, sideA ? e.a : e.b, sideA ? e.b : e.a, sideA ? e.bodyA : e.bodyB, sideA ? e.bodyB : e.bodyA,
+                    e.trigger(), steps_, {}});
+  return stays_.size() - 1;
+}
+
+bool PhysicsWorld::RemoveStay(uint64_t key) {
+  auto it = entered_.find(key);
+  if (it == entered_.end()) return false;
+  uint32_t slot = it->second;
+  entered_.erase(it);
+  if (slot != kNotListening) DropStay(slot);
+  return true;
+}
+
+// Takes a pair off the stay list (swapping the last one in): it stays entered.
+void PhysicsWorld::DropStay(size_t slot) {
+  if (slot + 1 != stays_.size()) {
+    stays_[slot] = std::move(stays_.back());
+    entered_[stays_[slot].key] = static_cast<uint32_t>(slot);
+  }
+  stays_.pop_back();
+}
+
+void PhysicsWorld::StopListening(size_t slot) {
+  entered_[stays_[slot].key] = kNotListening;
+  DropStay(slot);
+}
+
+// Each pair entered at an earlier step hears of its stay; what a handler
+// changes waits, as in the dispatch, and the exits it causes go out after.
+void PhysicsWorld::DispatchStays() {
+  locked_ = true;
+  for (size_t i = 0; i < stays_.size() && !dead_;) {
+    if (stays_[i].since != steps_) Stayed(stays_[i]);
+    if (dead_) return;
+    if (stays_[i].receivers.empty()) {
+      StopListening(i);  // the last one moved in is looked at next
+    } else {
+      ++i;
+    }
+  }
+  locked_ = false;
+  Settle();
+}
+
+void PhysicsWorld::Stayed(Stay& s) {
+  Collider2D* self = s.self.get();
+  Collider2D* other = s.other.get();
+  if (!self || !other || !self->wanted_ || !other->wanted_) return;
+  Collision2D collision;
+  if (!s.trigger) {
+    collision.collider = other;
+    collision.otherCollider = self;
+    collision.rigidbody = s.otherBody.get();
+    collision.otherRigidbody = s.selfBody.get();
+    b2Vec2 v = other->body_ ? other->body_->GetLinearVelocity() : b2Vec2_zero;
+    if (self->body_) v -= self->body_->GetLinearVelocity();
+    collision.relativeVelocity = FromB2(v);
+  }
+  // A handler may end this pair or others; the list stays put until the step is over.
+  for (size_t k = 0; k < s.receivers.size();) {
+    Behaviour* r = s.receivers[k].get();
+    if (!r || !Usable(r->gameObject()) || !s.other || !s.other->wanted_) {
+      ++k;
+      continue;
+    }
+    if (s.trigger) {
+      r->OnTriggerStay2D(*other);
+    } else {
+      r->OnCollisionStay2D(collision);
+    }
+    if (dead_) return;
+    r = s.receivers[k].get();
+    if (!r || r->HandlesStay(s.trigger)) {
+      ++k;
+    } else {
+      s.receivers[k] = std::move(s.receivers.back());
+      s.receivers.pop_back();
     }
   }
 }

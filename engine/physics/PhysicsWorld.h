@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/physics/Collider2D.h"
@@ -119,6 +119,7 @@ class PhysicsWorld {
   class Filter;
   struct Event;
   struct ManualPair;
+  struct Stay;
 
   void Init(Scene& scene);
   template <typename T>
@@ -148,6 +149,12 @@ class PhysicsWorld {
   void DropManualPairs(const Collider2D& c);
   void Dispatch();
   void Deliver(const Event& e, bool sideA);
+  size_t AddStay(uint64_t key, const Event& e, bool sideA);
+  bool RemoveStay(uint64_t key);
+  void DropStay(size_t slot);
+  void StopListening(size_t slot);
+  void DispatchStays();
+  void Stayed(Stay& s);
 
   std::unique_ptr<b2World> world_;
   std::unique_ptr<Listener> listener_;
@@ -170,7 +177,12 @@ class PhysicsWorld {
   std::vector<b2Fixture*> scratchFixtures_;  // a collider's fixtures while they are reshaped
   std::vector<ManualPair> manual_;  // trigger pairs Box2D does not make (no dynamic side)
   std::vector<Ref<Behaviour>> receivers_;
-  std::unordered_set<uint64_t> entered_;  // (receiver, other) told of an enter and not yet of the exit
+  // (receiver, other) told of an enter and not yet of the exit, to its slot
+  // in stays_, the pairs whose stay someone may handle.
+  static constexpr uint32_t kNotListening = UINT32_MAX;
+  std::unordered_map<uint64_t, uint32_t> entered_;
+  std::vector<Stay> stays_;
+  uint64_t steps_ = 0;
   bool locked_ = false;
   bool dead_ = false;
 };
