@@ -70,6 +70,7 @@ class Collider2D : public Behaviour {
   int staticIndex_ = -1;              // in the world's list of static colliders
   std::vector<b2Fixture*> fixtures_;
   uint64_t seenVersion_ = 0;  // transform chain version the shape was built for
+  int filterLayer_ = 0;       // the object's layer its contacts were filtered for
   Vector3 builtFrame_{};      // placement relative to the body: x, y, angle
   Vector2 builtScale_{1, 1};
 };

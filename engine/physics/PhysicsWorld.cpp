@@ -511,10 +511,14 @@ void PhysicsWorld::Attach(Collider2D& c, Rigidbody2D* rb) {
     def.angle = AngleRadians(t);
     c.body_ = world_->CreateBody(&def);
     c.staticIndex_ = static_cast<int>(statics_.size());
-    statics_.push_back({t, 0, &c});
+    statics_.push_back({t, 0, &c, 0});
   }
   BuildFixtures(c);
-  if (!rb) statics_[static_cast<size_t>(c.staticIndex_)].version = c.seenVersion_;
+  if (!rb) {
+    StaticSlot& slot = statics_[static_cast<size_t>(c.staticIndex_)];
+    slot.version = c.seenVersion_;
+    slot.layer = c.filterLayer_;
+  }
   if (rb) ApplyMass(*rb);
   WakeAround(c);
 }
@@ -578,6 +582,7 @@ void PhysicsWorld::BuildFixtures(Collider2D& c) {
   old.clear();
   c.builtFrame_ = frame;
   c.builtScale_ = scale;
+  c.filterLayer_ = c.gameObject()->layer;
   c.shapeDirty_ = false;
   c.seenVersion_ = ChainVersion(c.transform());
 }
@@ -726,8 +731,10 @@ void PhysicsWorld::Step(float dt) {
     // transform; one on a child may move on its own.
     bool moved = PullBody(*rb) || rb->collidersMoved_;
     rb->collidersMoved_ = false;
-    for (Collider2D* c : rb->colliders_)
+    for (Collider2D* c : rb->colliders_) {
       if (moved || c->shapeDirty_ || c->transform() != rb->transform()) CheckCollider(*c);
+      if (c->gameObject()->layer != c->filterLayer_) Refilter(*c);
+    }
     b2Body* body = rb->body_;
     rb->previousPosition_ = FromB2(body->GetPosition());
     rb->previousAngle_ = body->GetAngle();
@@ -749,6 +756,7 @@ void PhysicsWorld::Step(float dt) {
     rb->awakeBeforeStep_ = body->IsAwake();
   }
   for (StaticSlot& s : statics_) {
+    if (s.transform->gameObject()->layer != s.layer) Refilter(*s.collider);
     if (ChainVersion(s.transform) == s.version) continue;
     CheckCollider(*s.collider);
     s.version = s.collider->seenVersion_;
@@ -1005,15 +1013,23 @@ void PhysicsWorld::Stayed(Stay& s) {
 void PhysicsWorld::Refilter(int layerA, int layerB) {
   auto refilter = [&](Collider2D& c) {
     int l = c.gameObject()->layer;
-    if (l != layerA && l != layerB) return;
-    for (b2Fixture* f : c.fixtures_) {
-      f->Refilter();
-      if (f->GetBody()->GetType() != b2_staticBody) f->GetBody()->SetAwake(true);
-    }
+    if (l == layerA || l == layerB) Refilter(c);
   };
   for (Rigidbody2D* rb : bodies_)
     for (Collider2D* c : rb->colliders_) refilter(*c);
   for (StaticSlot& s : statics_) refilter(*s.collider);
+}
+
+// Box2D asks the filter again at the next step: pairs now kept apart end
+// there, and pairs now allowed are made.
+void PhysicsWorld::Refilter(Collider2D& c) {
+  c.filterLayer_ = c.gameObject()->layer;
+  if (c.staticIndex_ >= 0) statics_[static_cast<size_t>(c.staticIndex_)].layer = c.filterLayer_;
+  for (b2Fixture* f : c.fixtures_) {
+    f->Refilter();
+    if (f->GetBody()->GetType() != b2_staticBody) f->GetBody()->SetAwake(true);
+  }
+  WakeAround(c);
 }
 
 bool PhysicsWorld::Touching(const Collider2D& a, const Collider2D& b) const {

@@ -104,6 +104,8 @@ class PhysicsWorld {
 
   // ---- queries ----
   void Refilter(int layerA, int layerB);
+  // Asks the filter again about every contact of the collider (its object's layer changed).
+  void Refilter(Collider2D& c);
   bool Touching(const Collider2D& a, const Collider2D& b) const;
   // Every fixture whose proxy box overlaps `box` and that a query with this
   // mask sees; `fn(fixture, child)` returns false to stop.
@@ -167,6 +169,7 @@ class PhysicsWorld {
     const Transform* transform;
     uint64_t version;
     Collider2D* collider;
+    int layer;  // the collider's filter layer, kept here for the step's poll
   };
   std::vector<StaticSlot> statics_;
   size_t objectCount_ = 0;  // of the scene at the last step: a change may mean objects left it
