@@ -261,6 +261,29 @@ PhysicsWorld& PhysicsWorld::Of(Scene& scene) {
   return w;
 }
 
+PhysicsWorld& PhysicsWorld::For(Scene& scene) { return Of(HomeOf(scene)); }
+
+Scene& PhysicsWorld::HomeOf(Scene& scene) {
+  if (scene.kind() != Scene::Kind::Persistent) return scene;
+  Scene* active = SceneManager::GetActiveScene();
+  if (!active) return scene;
+  const PhysicsWorld* w = active->FindExtension<PhysicsWorld>();
+  return w && w->dead_ ? scene : *active;  // an active scene on its way out takes nobody in
+}
+
+void PhysicsWorld::Adopt(Scene& kept) {
+  if (dead_) return;
+  if (PhysicsWorld* own = Find(kept); own && own != this) own->MoveForeign();
+  for (auto& go : kept.objects())
+    for (auto& comp : go->components()) {
+      if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get())) {
+        if (rb->wanted_ && !rb->world_) MarkDirty(*rb);
+      } else if (auto* c = dynamic_cast<Collider2D*>(comp.get())) {
+        if (c->wanted_ && !c->world_) MarkDirty(*c);
+      }
+    }
+}
+
 PhysicsWorld* PhysicsWorld::Find(Scene& scene) {
   PhysicsWorld* w = scene.FindExtension<PhysicsWorld>();
   return w && w->scene_ && !w->dead_ ? w : nullptr;
@@ -282,6 +305,9 @@ void PhysicsWorld::Shutdown() {
     c.dirty_ = false;
   };
   for (Rigidbody2D* rb : bodies_) {
+    // A kept body carries on in the next world as it was.
+    if (rb->drawnPose_) WriteTransform(*rb, rb->body_->GetPosition(), rb->body_->GetAngle());
+    KeepMotion(*rb);
     for (Collider2D* c : rb->colliders_) forget(*c);
     rb->colliders_.clear();
     rb->world_ = nullptr;
@@ -385,21 +411,33 @@ void PhysicsWorld::ApplyPending() {
 
 bool PhysicsWorld::ShouldExist(const Component& c, bool wanted) const {
   const GameObject* go = c.gameObject();
-  return wanted && c.IsAlive() && Usable(go) && go->scene() == scene_;
+  return wanted && c.IsAlive() && Usable(go) && go->scene() && &HomeOf(*go->scene()) == scene_;
 }
 
 // A component whose object now lives in another scene goes to that scene's world.
 bool PhysicsWorld::Foreign(Component& c) {
   Scene* s = c.IsAlive() && c.gameObject() ? c.gameObject()->scene() : nullptr;
-  return s && s != scene_;
+  return s && &HomeOf(*s) != scene_;
+}
+
+void PhysicsWorld::KeepMotion(Rigidbody2D& rb) {
+  rb.pendingVelocity_ = FromB2(rb.body_->GetLinearVelocity());
+  rb.pendingAngular_ = rb.body_->GetAngularVelocity() * Mathf::Rad2Deg;
 }
 
 void PhysicsWorld::ReconcileBody(Rigidbody2D& rb) {
   if (Foreign(rb)) {
     auto colliders = rb.colliders_;
-    if (rb.body_) DestroyBody(rb);
+    if (rb.body_) {
+      KeepMotion(rb);
+      Vector2 velocity = rb.pendingVelocity_;
+      float spin = rb.pendingAngular_;
+      DestroyBody(rb);
+      rb.pendingVelocity_ = velocity;  // it moves on in the other world
+      rb.pendingAngular_ = spin;
+    }
     rb.world_ = nullptr;
-    PhysicsWorld& other = Of(*rb.gameObject()->scene());
+    PhysicsWorld& other = For(*rb.gameObject()->scene());
     other.MarkDirty(rb);
     for (Collider2D* c : colliders) other.MarkDirty(*c);
     return;
@@ -426,7 +464,7 @@ void PhysicsWorld::ReconcileCollider(Collider2D& c) {
   if (Foreign(c)) {
     if (c.body_) Detach(c);
     c.world_ = nullptr;
-    Of(*c.gameObject()->scene()).MarkDirty(c);
+    For(*c.gameObject()->scene()).MarkDirty(c);
     return;
   }
   bool want = ShouldExist(c, c.wanted_);

@@ -70,6 +70,12 @@ class PhysicsWorld {
 
   // The world of a scene, made on first use.
   static PhysicsWorld& Of(Scene& scene);
+  // The world the objects of a scene live in: objects kept across loads
+  // live in the active scene's (their own scene's only while none is).
+  static PhysicsWorld& For(Scene& scene);
+  static Scene& HomeOf(Scene& scene);
+  // A scene was loaded: the kept objects come over to its world.
+  void Adopt(Scene& kept);
   static PhysicsWorld* Find(Scene& scene);
   // The live worlds of the loaded scenes.
   static const std::vector<PhysicsWorld*>& All();
@@ -133,6 +139,7 @@ class PhysicsWorld {
   void ReconcileCollider(Collider2D& c);
   bool ShouldExist(const Component& c, bool wanted) const;
   bool Foreign(Component& c);
+  void KeepMotion(Rigidbody2D& rb);  // the body's velocity, for the next body made for it
   Rigidbody2D* NearestBody(Collider2D& c);
   void CreateBody(Rigidbody2D& rb);
   void DestroyBody(Rigidbody2D& rb);
