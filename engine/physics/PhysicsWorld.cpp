@@ -917,13 +917,11 @@ void PhysicsWorld::Deliver(const Event& e, bool sideA) {
   const Ref<Collider2D>& other = sideA ? e.b : e.a;
   const Ref<Rigidbody2D>& selfBody = sideA ? e.bodyA : e.bodyB;
   uint64_t key = sideA ? PairKey(e.idA, e.idB) : PairKey(e.idB, e.idA);
-  size_t stay = stays_.size();  // the slot of a new pair
   if (e.enter()) {
     // An enter whose objects went away earlier in this dispatch is dropped.
     if (!self || !other || !self->wanted_ || !other->wanted_) return;
     if (!Usable(self->gameObject()) || !Usable(other->gameObject())) return;
-    if (entered_.contains(key)) return;
-    stay = AddStay(key, e, sideA);
+    if (!entered_.try_emplace(key, kNotListening).second) return;
   } else {
     if (!RemoveStay(key) || !self || !other) return;
   }
@@ -939,14 +937,18 @@ void PhysicsWorld::Deliver(const Event& e, bool sideA) {
     collision.relativeVelocity = sideA ? e.relativeVelocity : -e.relativeVelocity;
   }
   std::vector<Ref<Behaviour>>& receivers = receivers_;  // the dispatch never nests within a world
+  size_t stay = kNotListening;
   for (GameObject* go : owners) {
     if (!go || !Usable(go)) continue;
     receivers.clear();
     for (auto& comp : go->components())
       if (auto* b = dynamic_cast<Behaviour*>(comp.get())) receivers.emplace_back(b);
-    if (stay < stays_.size())
-      for (auto& r : receivers)
-        if (r->HandlesStay(e.trigger())) stays_[stay].receivers.push_back(r);
+    if (e.enter())
+      for (auto& r : receivers) {
+        if (!r->HandlesStay(e.trigger())) continue;
+        if (stay == kNotListening) stay = AddStay(key, e, sideA);
+        stays_[stay].receivers.push_back(r);
+      }
     Ref<GameObject> alive(go);
     for (auto& r : receivers) {
       if (!alive || !Usable(go) || !other) break;
@@ -959,11 +961,10 @@ void PhysicsWorld::Deliver(const Event& e, bool sideA) {
       }
     }
   }
-  if (stay < stays_.size() && stays_[stay].receivers.empty()) StopListening(stay);
 }
 
 size_t PhysicsWorld::AddStay(uint64_t key, const Event& e, bool sideA) {
-  entered_.emplace(key, static_cast<uint32_t>(stays_.size()));
+  entered_[key] = static_cast<uint32_t>(stays_.size());
   stays_.push_back({key, sideA ? e.a : e.b, sideA ? e.b : e.a, sideA ? e.bodyA : e.bodyB, sideA ? e.bodyB : e.bodyA,
                     e.trigger(), steps_, {}});
   return stays_.size() - 1;
