@@ -2,7 +2,8 @@
 // The base of the 2D collider shapes. A collider moves with the nearest
 // Rigidbody2D on its object or above it; without one it is static. Its
 // shape follows the object's scale (a negative scale mirrors it); changing
-// the size, the offset or a scale rebuilds it at the next step.
+// the size, the offset or a scale reshapes it in place at the next step,
+// keeping the contacts it still has.
 #include <vector>
 
 #include "engine/runtime/Math.h"

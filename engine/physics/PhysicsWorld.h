@@ -7,7 +7,8 @@
 //
 // A step: accumulated forces applied, frozen axes zeroed, the Box2D step,
 // frozen axes held (the freeze fix-up), transforms written, then the contacts
-// collected during the step dispatched. Interpolated bodies get a drawn pose
+// collected during the step dispatched, then the stays of the pairs entered
+// at earlier steps. A change of an object's layer is seen at the next step. Interpolated bodies get a drawn pose
 // blended between their last two physics poses in the frame's animation
 // phase; the physics pose is put back at the start of the next frame, so
 // game code in FixedUpdate and Update always sees the physics pose.
