@@ -17,7 +17,7 @@ void Collider2D::Fields(FieldSet& f) {
   f("offset", offset_);
 }
 
-void Collider2D::OnEnable() { PhysicsWorld::Of(*gameObject()->scene()).ColliderWanted(*this, true); }
+void Collider2D::OnEnable() { PhysicsWorld::For(*gameObject()->scene()).ColliderWanted(*this, true); }
 
 void Collider2D::OnDisable() {
   wanted_ = false;
