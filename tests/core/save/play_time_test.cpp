@@ -44,6 +44,15 @@ TEST_F(PlayTimeTest, CountsRealSecondsAlsoWhileTheGameIsPaused) {
   EXPECT_EQ(store->TimePlayGame(), 3);
 }
 
+TEST_F(PlayTimeTest, TheCountStopsAtTheTopOfItsRange) {
+  Plant(kTimeKey, "9223372036854775806");
+  Start();
+  StepSeconds(3.05f);
+  EXPECT_EQ(store->timePlayGame, INT64_MAX);
+  store->SaveDataTimePlayGame();
+  EXPECT_EQ(Stored(kTimeKey), "9223372036854775807");
+}
+
 TEST_F(PlayTimeTest, SaverWritesTheCountAtFreshIntervalsOfFiveToTenSeconds) {
   Start();
   std::vector<double> saves;
