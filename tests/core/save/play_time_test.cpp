@@ -1,13 +1,19 @@
 // Play time: counted once per real second, saved every 5 to 10 real seconds
 // and on leaving, never while it is 0, and carried across scene loads.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 
+#include "engine/input/InputSystem.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/FrameLoop.h"
 #include "engine/runtime/Time.h"
 #include "tests/core/save/DataManagerFixture.h"
+#include "tests/support/FakeClock.h"
 
 namespace game::test {
 namespace {
@@ -150,6 +156,88 @@ TEST_F(PlayTimeTest, NeverGoesBackwardsAcrossRealSceneLoads) {
   }
   // Each store counts the whole seconds of its own stay: 3 + 1 + 0 + 2.
   EXPECT_EQ(highest, 6);
+}
+
+// The person at the desk: once told to, minimises the window, brings it back
+// 30 s later and then quits. While the game waits in the background, the
+// time passes there.
+class Player : public EngineSystem {
+ public:
+  static constexpr double kAway = 30;
+  explicit Player(engine::test::FakeClock& clock) : clock_(clock) {}
+  void OnInput() override {  // before the input layer reads the window
+    if (!goAway || restored_) {
+      if (restored_) Application::Quit();
+      return;
+    }
+    if (minimisedAt_ < 0) {
+      minimisedAt_ = clock_.now;
+      Push(SDL_WINDOWEVENT_MINIMIZED);
+    } else if (clock_.now >= minimisedAt_ + kAway) {
+      Restore();
+    }
+  }
+  void OnWaitInBackground(double) override {
+    clock_.now = std::max(clock_.now, minimisedAt_ + kAway);
+    if (!restored_) Restore();
+  }
+  bool goAway = false;
+
+ private:
+  void Restore() {
+    Push(SDL_WINDOWEVENT_RESTORED);
+    restored_ = true;
+  }
+  static void Push(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    SDL_PushEvent(&e);
+  }
+  engine::test::FakeClock& clock_;
+  double minimisedAt_ = -1;
+  bool restored_ = false;
+};
+
+// The runner's frame loop on a clock of the test's own, with the real input
+// layer reading a window on SDL's dummy video driver.
+class PlayTimeInTheBackgroundTest : public PlayTimeTest {
+ protected:
+  void SetUp() override {
+    PlayTimeTest::SetUp();
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    window = SDL_CreateWindow("play time", 0, 0, 320, 240, 0);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    Engine::Get().Reset();  // only the person and the window's input
+    auto p = std::make_unique<Player>(clock);
+    player = p.get();
+    Engine::Get().AddSystem(std::move(p));
+    Engine::Get().AddSystem(std::make_unique<InputSystem>(true, std::vector<TimedInputEvent>{}, nullptr));
+  }
+  void TearDown() override {
+    PlayTimeTest::TearDown();
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  engine::test::FakeClock clock;
+  Player* player = nullptr;
+  SDL_Window* window = nullptr;
+};
+
+TEST_F(PlayTimeInTheBackgroundTest, ThirtySecondsMinimisedAddAtMostOneSecond) {
+  Start();
+  FrameLoop loop(clock, false);
+  loop.Run(5 * 60);
+  const std::int64_t before = store->timePlayGame;
+  const std::int64_t framesBefore = Time::frameCount;
+  ASSERT_GE(before, 4);
+  player->goAway = true;
+  loop.Run(-1);  // until the player quits, a frame after coming back
+  EXPECT_GE(clock.now, 5 + Player::kAway);
+  EXPECT_LE(store->timePlayGame - before, 1);
+  EXPECT_LE(Time::frameCount - framesBefore, 3) << "no frame runs while the window is down";
+  EXPECT_GE(std::stoll(Stored(kTimeKey)), before) << "going away saved the count";
 }
 
 }  // namespace
