@@ -87,6 +87,22 @@ TEST_F(PlayTimeTest, SaverWritesTheCountAtFreshIntervalsOfFiveToTenSeconds) {
   EXPECT_EQ(MirroredTimes().back(), std::to_string(counts.back()));
 }
 
+// Frames of 11 real seconds, longer than the longest wait, while the game is
+// held: the wait ends in the first frame after the start and the save comes
+// in the frame after that.
+TEST_F(PlayTimeTest, SaverWaitsInRealTimeThenOneMoreFrame) {
+  constexpr float kFrame = DataManager::kPlayTimeSaveMax + 1;
+  Start();
+  Time::timeScale = 0;
+  Step(1, kFrame);  // the store starts its routines
+  ASSERT_EQ(Stored(kTimeKey), "0");
+  Step(1, kFrame);
+  EXPECT_EQ(Stored(kTimeKey), "0") << "the wait is over, the frame after it is still to come";
+  Step(1, kFrame);
+  EXPECT_EQ(Stored(kTimeKey), std::to_string(store->timePlayGame));
+  EXPECT_GT(store->timePlayGame, 0);
+}
+
 TEST_F(PlayTimeTest, LeavingSavesOnceAndComingBackSavesNothing) {
   struct Case {
     const char* what;
