@@ -277,12 +277,21 @@ TEST_F(DataManagerTest, MenuStoreIsDrivenByDirectCalls) {
   EXPECT_EQ(menu->GetTimePlayed("2"), 0);
 }
 
-TEST_F(DataManagerTest, DisabledStoreSwitchesItselfBackOn) {
+TEST_F(DataManagerTest, ASwitchedOffStoreSwitchesItselfBackOnButADeactivatedOneStaysOff) {
   DataManager* store = StartScene();
+  Step(1);
   store->SetEnabled(false);
   EXPECT_TRUE(store->enabled());
+  EXPECT_TRUE(store->isActiveAndEnabled());
+  const std::int64_t counted = store->timePlayGame;
+  StepSeconds(2.05f);
+  EXPECT_EQ(store->timePlayGame, counted + 2) << "it goes on counting";
+
   store->gameObject()->SetActive(false);
-  EXPECT_TRUE(store->enabled());
+  EXPECT_FALSE(store->gameObject()->activeSelf()) << "it leaves a deactivation alone";
+  EXPECT_FALSE(store->isActiveAndEnabled());
+  StepSeconds(2.05f);
+  EXPECT_EQ(store->timePlayGame, counted + 2) << "its routines ended with the object";
 }
 
 TEST_F(DataManagerTest, RefusedSecondStoreStillLoads) {
