@@ -1,5 +1,6 @@
 // Play time: counted once per real second, saved every 5 to 10 real seconds
-// and on leaving, never while it is 0, and carried across scene loads.
+// and on leaving, never while it is 0, carried across scene loads, stopped at
+// the top of its range, and standing still while the window is down.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
