@@ -329,6 +329,20 @@ TEST_F(PointerTest, CanvasesOnTopTakePointersFirstAndACanvasInsideAnotherIsHidde
   EXPECT_EQ(Calls(), (Seen{"ClickInt:1", "Click", "ClickInt:1"}));
 }
 
+// A button bound to a method that returns a routine starts it on the target's
+// behaviour, so it runs past its first wait.
+TEST_F(PointerTest, AButtonBoundToARoutineStartsIt) {
+  Load(R"({"objects": [
+    {"id": 99, "name": "Probe", "components": [{"type": "UiProbe"}]},
+    {"id": 1, "name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+      {"id": 10, "name": "Go", "components": [{"type": "RectTransform"}, {"type": "Image"},
+        {"type": "Button", "onClick": [{"target": 99, "method": "Flash", "string": "go"}]}]}]}]})");
+  Tap(centre);
+  EXPECT_EQ(Calls(), (Seen{"Flash:go"}));
+  Step(1);
+  EXPECT_EQ(Calls(), (Seen{"Flash:go", "Flashed:go"}));
+}
+
 TEST_F(PointerTest, AScrollListOfTemplateRowsScrollsByDragAndClicksByTap) {
   // A 300 x 200 view at the centre (top at y 460); rows of 60 made from a template.
   Application::SetContentDirectory(FixturePath("ui"));
