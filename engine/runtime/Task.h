@@ -79,14 +79,15 @@ class Task {
     return t;
   }
 
-  // Awaiting a task from a routine waits until it has ended.
+  // Awaiting a task from a routine waits until it has ended, and gives the
+  // task itself (a copy: the awaited one is often a temporary).
   bool await_ready() const noexcept { return IsCompleted(); }
   void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
     auto s = s_;
     detail::WaitAwaiter w{WaitKind::Until, 0, [s] { return s->status.load() != TaskStatus::Pending; }};
     w.await_suspend(h);
   }
-  const Task& await_resume() const noexcept { return *this; }
+  Task await_resume() const noexcept { return *this; }
 
  private:
   bool Finish(TaskStatus st, std::optional<Stored> v, std::string e) {

@@ -194,6 +194,23 @@ TEST_F(Runtime, RoutineWaitsForConditionsAndTasks) {
   EXPECT_EQ(log, (std::vector<std::string>{"open", "task 42"}));
 }
 
+// `const auto& t = co_await SomeTask();` keeps the result it names: the awaited
+// task is a temporary that ends with the statement.
+TEST_F(Runtime, AwaitingATemporaryTaskGivesAResultThatOutlivesIt) {
+  static_assert(!std::is_reference_v<decltype(std::declval<Task<int>&>().await_resume())>);
+  const std::string word(64, 'w');
+  auto r = [&]() -> Routine {
+    const auto& now = co_await Task<std::string>::FromResult(word);
+    log.push_back(now.Result());
+    const auto& later = co_await RunAsync([&] { return word + "!"; });
+    log.push_back(later.Result());
+  };
+  b->StartRoutine(r());
+  WorkerPool::Instance().WaitIdle();
+  Step();
+  EXPECT_EQ(log, (std::vector<std::string>{word, word + "!"}));
+}
+
 TEST_F(Runtime, TasksEndOnceAndContinueOnTheMainThread) {
   auto done = RunAsync([] { return 7; });
   auto faulted = RunAsync([]() -> int { throw std::runtime_error("disk gone"); });
