@@ -59,6 +59,45 @@ class CloneCodec : public RefCodec {
   }
 };
 
+// The member the parser is in ("objects[0].components[1].speed"), followed
+// from its events, for faults the parser reports without a place.
+class JsonTrail {
+ public:
+  bool Follow(Json::parse_event_t e, const Json& parsed) {
+    switch (e) {
+      case Json::parse_event_t::object_start: levels_.push_back({false, 0, ""}); break;
+      case Json::parse_event_t::array_start: levels_.push_back({true, 0, ""}); break;
+      case Json::parse_event_t::key:
+        if (!levels_.empty()) levels_.back().key = parsed.get<std::string>();
+        break;
+      case Json::parse_event_t::object_end:
+      case Json::parse_event_t::array_end:
+        if (!levels_.empty()) levels_.pop_back();
+        [[fallthrough]];
+      case Json::parse_event_t::value:
+        if (!levels_.empty() && levels_.back().array) ++levels_.back().index;
+        break;
+    }
+    return true;
+  }
+  std::string Path() const {
+    std::string p;
+    for (const Level& l : levels_) {
+      if (l.array) p += "[" + std::to_string(l.index) + "]";
+      else p += (p.empty() ? "" : ".") + l.key;
+    }
+    return p.empty() ? "<root>" : p;
+  }
+
+ private:
+  struct Level {
+    bool array;
+    size_t index;     // elements of a list read so far
+    std::string key;  // the member of an object being read
+  };
+  std::vector<Level> levels_;
+};
+
 struct PendingFields {
   Component* component;
   const Json* json;
@@ -294,10 +333,21 @@ bool SceneLoader::ReadJson(const std::string& path, Json& out, LoadErrors& error
   }
   std::stringstream ss;
   ss << in.rdbuf();
+  return ParseJson(ss.str(), path, out, errors);
+}
+
+bool SceneLoader::ParseJson(const std::string& text, const std::string& file, Json& out, LoadErrors& errors) {
+  JsonTrail trail;
   try {
-    out = Json::parse(ss.str());
+    out = Json::parse(text, [&](int, Json::parse_event_t e, Json& parsed) { return trail.Follow(e, parsed); });
   } catch (const Json::parse_error& e) {
-    errors.Add(path + ": bad JSON: " + e.what());
+    errors.Add(file + ": bad JSON: " + e.what());
+    return false;
+  } catch (const Json::exception& e) {
+    // A number beyond a double's range: the parser's message names the literal, the trail its member.
+    std::string what = e.what();
+    size_t cut = what.find("] ");
+    errors.Add(file + ": " + trail.Path() + ": " + (cut == std::string::npos ? what : what.substr(cut + 2)));
     return false;
   }
   return true;

@@ -55,14 +55,16 @@ class Binder : public Behaviour {
   }
 };
 
-// A colour and a small unsigned number, for the value checks.
+// A colour, a small unsigned number and a float, for the value checks.
 class Paint : public Component {
  public:
   Color tint;
   uint8_t alpha = 255;
+  float gloss = 0;
   void Fields(FieldSet& f) override {
     f("tint", tint);
     f("alpha", alpha);
+    f("gloss", gloss);
   }
 };
 
@@ -162,6 +164,25 @@ TEST_F(Data, EveryFaultIsAnErrorNamingFileObjectAndField) {
       {"override switch on a plain component",
        R"({"objects": [{"template": "Painted", "overrides": {"Paint": {"enabled": false}}}]})",
        "Painted.overrides.Paint.enabled: this component has no enabled switch"},
+      // Numbers a float cannot hold would become infinity (and a body placed there stops the physics).
+      {"float beyond a float's range", R"({"objects": [{"name": "A", "components": [{"type": "Paint", "gloss": 1e39}]}]})",
+       "Bad.scene.json: A.Paint.gloss: 1e+39 is out of range"},
+      {"1e300 in a float", R"({"objects": [{"name": "A", "components": [{"type": "Paint", "gloss": -1e300}]}]})",
+       "Bad.scene.json: A.Paint.gloss: -1e+300 is out of range"},
+      {"position beyond a float's range", R"({"objects": [{"name": "A", "position": {"x": 1e39, "y": 0}}]})",
+       "Bad.scene.json: A.position: 1e+39 is out of range"},
+      {"scale beyond a float's range", R"({"objects": [{"name": "A", "scale": [1, 1e300, 1]}]})",
+       "Bad.scene.json: A.scale: 1e+300 is out of range"},
+      {"rotation beyond a float's range", R"({"objects": [{"name": "A", "rotation": 1e39}]})",
+       "Bad.scene.json: A.rotation: 1e+39 is out of range"},
+      {"colour member beyond a float's range",
+       R"({"objects": [{"name": "A", "components": [{"type": "Paint", "tint": {"r": 1e39}}]}]})",
+       "Bad.scene.json: A.Paint.tint: 1e+39 is out of range"},
+      {"a literal no number can hold",
+       R"({"objects": [{"name": "A", "components": [{"type": "Recorder"}, {"type": "Paint", "gloss": 1e400}]}]})",
+       "Bad.scene.json: objects[0].components[1].gloss: number overflow parsing '1e400'"},
+      {"a literal no number can hold, in a list", R"({"objects": [{"name": "A", "scale": [1, 1, -1e400]}]})",
+       "Bad.scene.json: objects[0].scale[2]: number overflow parsing '-1e400'"},
   };
   for (const auto& c : cases) {
     auto errors = ErrorsOf(c.scene);

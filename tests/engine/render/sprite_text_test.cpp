@@ -145,6 +145,9 @@ TEST_F(SpriteAssets, MaterialsLoadTheirParametersOrNameTheirFault) {
   std::string error;
   EXPECT_FALSE(Assets::Load<Material>("glow", &error));
   EXPECT_EQ(error, saveDir + "/materials/glow.json: shader: expected \"Sprite\", \"Dissolve\" or \"Sweep\"");
+  std::ofstream(saveDir + "/materials/hot.json") << R"({"shader": "Dissolve", "floats": {"_Thresh": 1e39}})";
+  EXPECT_FALSE(Assets::Load<Material>("hot", &error));
+  EXPECT_EQ(error, saveDir + "/materials/hot.json: floats._Thresh: 1e+39 is out of range");
 }
 
 }  // namespace
