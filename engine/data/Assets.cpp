@@ -22,13 +22,25 @@ Store& St() {
   return s;
 }
 
-// Marks a name as being loaded for the lifetime of the guard.
+// Marks a name as being loaded for the lifetime of the guard. Assets that
+// load assets (a template placing a template) recurse once per link, so a
+// chain longer than an object tree may be deep is refused too.
 struct LoadingGuard {
   std::string key;
+  bool tooDeep;
   bool ok;
-  explicit LoadingGuard(std::string k) : key(std::move(k)), ok(St().loading.insert(key).second) {}
+  explicit LoadingGuard(std::string k)
+      : key(std::move(k)),
+        tooDeep(St().loading.size() >= static_cast<size_t>(SceneLoader::kMaxDepth)),
+        ok(!tooDeep && St().loading.insert(key).second) {}
   ~LoadingGuard() {
     if (ok) St().loading.erase(key);
+  }
+  LoadingGuard(const LoadingGuard&) = delete;
+  LoadingGuard& operator=(const LoadingGuard&) = delete;
+  // Why the load may not go on: `itself` unless the chain is too long.
+  std::string Why(const std::string& itself) const {
+    return tooDeep ? "assets load assets more than " + std::to_string(SceneLoader::kMaxDepth) + " deep" : itself;
   }
 };
 
@@ -59,7 +71,7 @@ GameObject* Assets::LoadTemplate(const std::string& name, std::string& error) {
   if (auto it = s.templateRoots.find(name); it != s.templateRoots.end()) return it->second;
   LoadingGuard guard("template:" + name);
   if (!guard.ok) {
-    error = "template '" + name + "' places itself";
+    error = guard.Why("template '" + name + "' places itself");
     return nullptr;
   }
   LoadErrors errors;
@@ -86,7 +98,7 @@ ScriptableObject* Assets::LoadConfig(const std::string& name, std::string& error
   if (auto it = s.assets.find(key); it != s.assets.end()) return static_cast<ScriptableObject*>(it->second.get());
   LoadingGuard guard("config:" + name);
   if (!guard.ok) {
-    error = "asset '" + name + "' refers to itself";
+    error = guard.Why("asset '" + name + "' refers to itself");
     return nullptr;
   }
   LoadErrors errors;
@@ -131,7 +143,7 @@ Asset* Assets::LoadWith(std::type_index kind, const std::string& name, std::stri
   }
   LoadingGuard guard(key.first + ":" + name);
   if (!guard.ok) {
-    error = "asset '" + name + "' refers to itself";
+    error = guard.Why("asset '" + name + "' refers to itself");
     return nullptr;
   }
   std::unique_ptr<Asset> a = l->second(name, error);

@@ -170,7 +170,12 @@ struct Builder {
     return parent.empty() ? name : parent + "/" + name;
   }
 
-  GameObject* BuildObject(const Json& j, Transform* parent, const std::string& parentPath) {
+  static std::string TooDeep() {
+    return "objects nest more than " + std::to_string(SceneLoader::kMaxDepth) + " deep";
+  }
+
+  // `depth` counts from 1 for an object at the top of the file.
+  GameObject* BuildObject(const Json& j, Transform* parent, const std::string& parentPath, int depth) {
     if (!j.is_object()) {
       Error(parentPath, "", "expected an object");
       return nullptr;
@@ -180,7 +185,7 @@ struct Builder {
     if (auto t = j.find("template"); t != j.end() && t->is_string()) name = t->get<std::string>();
     if (auto n = j.find("name"); n != j.end() && n->is_string()) name = n->get<std::string>();
     std::string path = ChildPath(parentPath, name);
-    if (j.contains("template")) return BuildPlaced(j, parent, path);
+    if (j.contains("template")) return BuildPlaced(j, parent, path, depth);
 
     static const char* known[] = {"id", "name", "tag", "layer", "active", "position",
                                   "rotation", "scale", "components", "children"};
@@ -202,8 +207,10 @@ struct Builder {
     if (auto it = j.find("children"); it != j.end()) {
       if (!it->is_array()) {
         Error(path, "children", "expected a list");
+      } else if (depth >= SceneLoader::kMaxDepth && !it->empty()) {
+        Error(path, "children", TooDeep());
       } else {
-        for (auto& c : *it) BuildObject(c, go->transform(), path);
+        for (auto& c : *it) BuildObject(c, go->transform(), path, depth + 1);
       }
     }
     return go;
@@ -232,7 +239,7 @@ struct Builder {
     fields.push_back({added, &cj, file + ": " + path + "." + type});
   }
 
-  GameObject* BuildPlaced(const Json& j, Transform* parent, const std::string& path) {
+  GameObject* BuildPlaced(const Json& j, Transform* parent, const std::string& path, int depth) {
     static const char* known[] = {"template", "id", "name", "tag", "layer", "active",
                                   "position", "rotation", "scale", "overrides"};
     for (auto it = j.begin(); it != j.end(); ++it)
@@ -249,6 +256,10 @@ struct Builder {
       Error(path, "template", err);
       return nullptr;
     }
+    if (depth - 1 + Height(*tmpl) > SceneLoader::kMaxDepth) {
+      Error(path, "template", "placed here, its " + TooDeep());
+      return nullptr;
+    }
     GameObject* go = SceneLoader::CloneTree(*tmpl, scene, parent);
     std::vector<GameObject*> tree;
     Collect(go, tree);
@@ -259,6 +270,13 @@ struct Builder {
       else overrides.push_back({go, &*it, path});
     }
     return go;
+  }
+
+  // Levels of a loaded tree (a template's, so at most kMaxDepth).
+  static int Height(const GameObject& g) {
+    int below = 0;
+    for (Transform* c : g.transform()->children()) below = std::max(below, Height(*c->gameObject()));
+    return below + 1;
   }
 
   static void Collect(GameObject* g, std::vector<GameObject*>& out) {
@@ -364,7 +382,7 @@ bool SceneLoader::BuildScene(Scene& scene, const Json& doc, const std::string& f
   if (doc.contains("name") && !doc["name"].is_string()) errors.Add(file + ".name: expected a string");
   Builder b{scene, file, errors, {}, {}, {}, {}};
   scene.HoldActivation(true);
-  for (auto& o : doc["objects"]) b.BuildObject(o, nullptr, "");
+  for (auto& o : doc["objects"]) b.BuildObject(o, nullptr, "", 1);
   b.Finish();
   scene.HoldActivation(false);
   return errors.list.size() == before;
@@ -373,7 +391,7 @@ bool SceneLoader::BuildScene(Scene& scene, const Json& doc, const std::string& f
 GameObject* SceneLoader::BuildTemplate(Scene& holder, const Json& doc, const std::string& file, LoadErrors& errors) {
   size_t before = errors.list.size();
   Builder b{holder, file, errors, {}, {}, {}, {}};
-  GameObject* root = b.BuildObject(doc, nullptr, "");
+  GameObject* root = b.BuildObject(doc, nullptr, "", 1);
   b.Finish();
   return errors.list.size() == before ? root : nullptr;
 }

@@ -13,6 +13,11 @@ class Scene;
 
 class SceneLoader {
  public:
+  // How deep an object tree may nest (a scene's or a template's, the trees
+  // of templates placed in it included). Deeper data is a load error; the
+  // loader and every walk over a tree recurse once per level.
+  static constexpr int kMaxDepth = 256;
+
   // Reads a JSON file; a missing file or a syntax error is an error.
   static bool ReadJson(const std::string& path, Json& out, LoadErrors& errors);
   // Parses JSON text read from `file`. A fault names the file; a number no

@@ -58,15 +58,13 @@ int IndexOf(const std::string& name) {
 // Reads and builds a scene without running any of its steps.
 std::unique_ptr<Scene> Build(const std::string& name, const std::string& path, const Json* parsed) {
   LoadErrors errors;
-  Json doc;
-  if (parsed) {
-    doc = *parsed;
-  } else if (!SceneLoader::ReadJson(path, doc, errors)) {
+  Json read;
+  if (!parsed && !SceneLoader::ReadJson(path, read, errors)) {
     for (auto& e : errors.list) Log::Error("{}", e);
     return nullptr;
   }
   auto scene = std::make_unique<Scene>(name, IndexOf(name), Scene::Kind::Level);
-  if (!SceneLoader::BuildScene(*scene, doc, path, errors)) {
+  if (!SceneLoader::BuildScene(*scene, parsed ? *parsed : read, path, errors)) {
     for (auto& e : errors.list) Log::Error("{}", e);
     return nullptr;
   }

@@ -1,7 +1,11 @@
 // Authored data: strict loading, templates with overrides, configuration
 // assets, references by id, load-time binding checks and the data check.
+#include <filesystem>
+#include <fstream>
+
 #include "engine/data/Assets.h"
 #include "engine/data/DataCheck.h"
+#include "engine/data/SceneLoader.h"
 #include "engine/data/StateDump.h"
 #include "engine/runtime/Application.h"
 #include "tests/engine/core/Recorder.h"
@@ -215,6 +219,44 @@ TEST_F(Data, CheckDataReportsEveryErrorOfEveryFile) {
   EXPECT_TRUE(has("Broken.scene.json: A.Recorder.colour: unknown field"));
   EXPECT_TRUE(has("Broken.scene.json: B.components[0].type: unknown component type 'NoSuchType'"));
   EXPECT_EQ(n, 3) << errors.Joined();
+}
+
+// `levels` objects, each the only child of the one before; the innermost is `leaf`.
+std::string Nested(int levels, const std::string& leaf = R"({"name": "Leaf"})") {
+  std::string s;
+  for (int i = 1; i < levels; ++i) s += R"({"name": "N", "children": [)";
+  s += leaf;
+  for (int i = 1; i < levels; ++i) s += "]}";
+  return s;
+}
+
+bool Holds(const std::vector<std::string>& lines, const std::string& fragment) {
+  return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(fragment) != std::string::npos; });
+}
+
+TEST_F(Data, ObjectsNestedDeeperThanTheLimitAreALoadErrorNotACrash) {
+  const std::string tooDeep = "children: objects nest more than 256 deep";
+  for (int levels : {SceneLoader::kMaxDepth + 1, 10000, 40000}) {
+    auto errors = ErrorsOf(R"({"objects": [)" + Nested(levels) + "]}");
+    EXPECT_TRUE(Holds(errors, "Bad.scene.json: N/N/N")) << levels << " levels";
+    EXPECT_TRUE(Holds(errors, tooDeep)) << levels << " levels: " << (errors.empty() ? "no error" : errors.front());
+  }
+  EXPECT_NE(LoadSceneJson(R"({"objects": [)" + Nested(SceneLoader::kMaxDepth) + "]}"), nullptr) << "at the limit";
+
+  // A template file nests too deep; a template placed deep in a scene makes the tree too deep.
+  std::filesystem::create_directories(saveDir + "/templates");
+  std::ofstream(saveDir + "/templates/Deep.json") << Nested(10000);
+  std::ofstream(saveDir + "/templates/Tall.json") << Nested(200);
+  Application::SetContentDirectory(saveDir);
+  std::string error;
+  EXPECT_EQ(Assets::LoadTemplate("Deep", error), nullptr);
+  EXPECT_NE(error.find("Deep.json: N/N/N"), std::string::npos) << error;
+  EXPECT_NE(error.find(tooDeep), std::string::npos) << error;
+  ASSERT_NE(Assets::LoadTemplate("Tall", error), nullptr) << error;
+  auto placed = ErrorsOf(R"({"objects": [)" + Nested(100, R"({"template": "Tall"})") + "]}");
+  EXPECT_TRUE(Holds(placed, "Bad.scene.json: N/N/N")) << (placed.empty() ? "no error" : placed.front());
+  EXPECT_TRUE(Holds(placed, "/Tall.template: placed here, its objects nest more than 256 deep"));
+  EXPECT_NE(LoadSceneJson(R"({"objects": [)" + Nested(57, R"({"template": "Tall"})") + "]}"), nullptr) << "at the limit";
 }
 
 TEST_F(Data, StateDumpListsObjectsWithTheirDeclaredFields) {
