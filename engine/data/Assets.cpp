@@ -1,5 +1,6 @@
 #include "engine/data/Assets.h"
 
+#include <algorithm>
 #include <set>
 
 #include "engine/data/FieldSet.h"
@@ -56,6 +57,26 @@ std::map<std::string, std::function<std::unique_ptr<ScriptableObject>()>>& Asset
   return t;
 }
 
+bool Assets::CheckName(const std::string& name, std::string& error) {
+  const char* why = nullptr;
+  if (name.empty()) {
+    why = "it is empty";
+  } else if (name.front() == '/') {
+    why = "it is absolute, and names are read inside the content folder";
+  } else if (name.find('\0') != std::string::npos) {
+    why = "it holds a NUL character";
+  } else {
+    for (size_t from = 0; from <= name.size() && !why;) {
+      size_t to = std::min(name.find('/', from), name.size());
+      if (name.compare(from, to - from, "..") == 0) why = "its '..' part leaves the content folder";
+      from = to + 1;
+    }
+  }
+  if (!why) return true;
+  error = "the name '" + name + "' is refused: " + why;
+  return false;
+}
+
 std::string Assets::TemplatePath(const std::string& name) {
   return Application::ContentDirectory() + "/templates/" + name + ".json";
 }
@@ -69,6 +90,7 @@ bool Assets::HasConfigType(const std::string& typeName) { return ConfigTypes().c
 GameObject* Assets::LoadTemplate(const std::string& name, std::string& error) {
   auto& s = St();
   if (auto it = s.templateRoots.find(name); it != s.templateRoots.end()) return it->second;
+  if (!CheckName(name, error)) return nullptr;
   LoadingGuard guard("template:" + name);
   if (!guard.ok) {
     error = guard.Why("template '" + name + "' places itself");
@@ -96,6 +118,7 @@ ScriptableObject* Assets::LoadConfig(const std::string& name, std::string& error
   auto& s = St();
   auto key = std::make_pair(std::string("config"), name);
   if (auto it = s.assets.find(key); it != s.assets.end()) return static_cast<ScriptableObject*>(it->second.get());
+  if (!CheckName(name, error)) return nullptr;
   LoadingGuard guard("config:" + name);
   if (!guard.ok) {
     error = guard.Why("asset '" + name + "' refers to itself");
@@ -141,6 +164,7 @@ Asset* Assets::LoadWith(std::type_index kind, const std::string& name, std::stri
     error = "no loader for assets of this kind ('" + name + "')";
     return nullptr;
   }
+  if (!CheckName(name, error)) return nullptr;
   LoadingGuard guard(key.first + ":" + name);
   if (!guard.ok) {
     error = guard.Why("asset '" + name + "' refers to itself");

@@ -147,9 +147,10 @@ std::unique_ptr<Sprite> ParseSpriteText(const std::string& text, const std::stri
   if (!imageFile.empty()) {
     if (!rows.empty() || !palette.empty())
       return fail(imageLine, "a sprite has either an image or a palette and rows, not both");
+    std::string err;
+    if (!Assets::CheckName(imageFile, err)) return fail(imageLine, err);
     std::string path = (std::filesystem::path(file).parent_path() / imageFile).string();
     Image image;
-    std::string err;
     if (!Image::LoadPng(path, image, err)) return fail(imageLine, err);
     if (!hasRect) rect = {0, 0, image.width, image.height};
     if (rect.x < 0 || rect.y < 0 || rect.x + rect.w > image.width || rect.y + rect.h > image.height)

@@ -49,6 +49,14 @@ bool RefuseWhileChanging(const std::string& name) {
   return true;
 }
 
+// A scene name is read inside the content folder's scenes.
+bool RefuseName(const std::string& name) {
+  std::string error;
+  if (Assets::CheckName(name, error)) return false;
+  Log::Error("Scene '{}' couldn't be loaded: {}", name, error);
+  return true;
+}
+
 int IndexOf(const std::string& name) {
   auto& b = SceneManager::BuildScenes();
   auto it = std::find(b.begin(), b.end(), name);
@@ -130,6 +138,7 @@ std::string SceneManager::ScenePath(const std::string& name) {
 }
 
 bool SceneManager::LoadScene(const std::string& name) {
+  if (RefuseName(name)) return false;
   if (!std::filesystem::exists(ScenePath(name))) {
     Log::Error("Scene '{}' couldn't be loaded: it is not in the build ({} is missing)", name, ScenePath(name));
     return false;
@@ -152,8 +161,10 @@ bool SceneManager::LoadScene(int buildIndex) {
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
   auto op = std::make_shared<AsyncOperation>();
-  if (!std::filesystem::exists(ScenePath(name))) {
-    Log::Error("Scene '{}' couldn't be loaded: it is not in the build ({} is missing)", name, ScenePath(name));
+  const bool refused = RefuseName(name);
+  if (refused || !std::filesystem::exists(ScenePath(name))) {
+    if (!refused)
+      Log::Error("Scene '{}' couldn't be loaded: it is not in the build ({} is missing)", name, ScenePath(name));
     op->failed = true;
     op->isDone = true;
     return op;
@@ -163,7 +174,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
 }
 
 bool SceneManager::LoadSceneNow(const std::string& name) {
-  if (RefuseWhileChanging(name)) return false;
+  if (RefuseName(name) || RefuseWhileChanging(name)) return false;
   auto scene = Build(name, ScenePath(name), nullptr);
   if (!scene) return false;
   Switch(std::move(scene));

@@ -187,6 +187,16 @@ TEST_F(Data, EveryFaultIsAnErrorNamingFileObjectAndField) {
        "Bad.scene.json: objects[0].components[1].gloss: number overflow parsing '1e400'"},
       {"a literal no number can hold, in a list", R"({"objects": [{"name": "A", "scale": [1, 1, -1e400]}]})",
        "Bad.scene.json: objects[0].scale[2]: number overflow parsing '-1e400'"},
+      // Names read from data stay inside the content folder.
+      {"template name climbing out", R"({"objects": [{"template": "../templates/Coin", "name": "A"}]})",
+       "Bad.scene.json: A.template: the name '../templates/Coin' is refused: its '..' part leaves the content folder"},
+      {"absolute template name", R"({"objects": [{"template": "/etc/passwd", "name": "A"}]})",
+       "Bad.scene.json: A.template: the name '/etc/passwd' is refused: it is absolute"},
+      {"asset name climbing out", R"({"objects": [{"name": "A", "components": [{"type": "TuningUser", "tuning": "../assets/Tuning"}]}]})",
+       "Bad.scene.json: A.TuningUser.tuning: the name '../assets/Tuning' is refused"},
+      {"template reference by an absolute name",
+       R"({"objects": [{"name": "A", "components": [{"type": "TuningUser", "target": "/tmp/Coin"}]}]})",
+       "Bad.scene.json: A.TuningUser.target: the name '/tmp/Coin' is refused: it is absolute"},
   };
   for (const auto& c : cases) {
     auto errors = ErrorsOf(c.scene);
@@ -257,6 +267,16 @@ TEST_F(Data, ObjectsNestedDeeperThanTheLimitAreALoadErrorNotACrash) {
   EXPECT_TRUE(Holds(placed, "Bad.scene.json: N/N/N")) << (placed.empty() ? "no error" : placed.front());
   EXPECT_TRUE(Holds(placed, "/Tall.template: placed here, its objects nest more than 256 deep"));
   EXPECT_NE(LoadSceneJson(R"({"objects": [)" + Nested(57, R"({"template": "Tall"})") + "]}"), nullptr) << "at the limit";
+}
+
+TEST_F(Data, SceneNamesStayInsideTheContentFolder) {
+  LogCapture cap;
+  // Second.scene.json exists through this path, but the name leaves the scenes folder.
+  EXPECT_FALSE(SceneManager::LoadScene("../scenes/Second"));
+  EXPECT_FALSE(SceneManager::LoadSceneNow("../scenes/Second"));
+  EXPECT_TRUE(SceneManager::LoadSceneAsync("../scenes/Second")->failed);
+  EXPECT_TRUE(cap.Contains("Scene '../scenes/Second' couldn't be loaded: the name '../scenes/Second' is refused"));
+  EXPECT_EQ(SceneManager::GetActiveScene(), nullptr);
 }
 
 TEST_F(Data, StateDumpListsObjectsWithTheirDeclaredFields) {
