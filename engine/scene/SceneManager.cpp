@@ -110,22 +110,44 @@ const std::vector<std::string>& SceneManager::BuildScenes() {
   auto& s = S();
   if (!s.buildSet && s.buildFrom != Application::ContentDirectory()) {
     s.buildFrom = Application::ContentDirectory();
-    s.build.clear();
     LoadErrors errors;
-    Json doc;
-    std::string path = s.buildFrom + "/build.json";
-    if (SceneLoader::ReadJson(path, doc, errors)) {
-      if (doc.contains("scenes") && doc["scenes"].is_array()) {
-        for (auto& n : doc["scenes"])
-          if (n.is_string()) s.build.push_back(n.get<std::string>());
-      } else {
-        Log::Error("{}: expected {{\"scenes\": [names...]}}", path);
-      }
-    } else {
-      for (auto& e : errors.list) Log::Error("{}", e);
-    }
+    s.build = ReadBuildList(s.buildFrom, errors);
+    for (auto& e : errors.list) Log::Error("{}", e);
   }
   return s.build;
+}
+
+std::vector<std::string> SceneManager::ReadBuildList(const std::string& contentDir, LoadErrors& errors) {
+  std::vector<std::string> names;
+  const std::string path = contentDir + "/build.json";
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    errors.Add(path + ": missing: a content folder lists its scenes in build.json");
+    return names;
+  }
+  Json doc;
+  if (!SceneLoader::ReadJson(path, doc, errors)) return names;
+  if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
+    errors.Add(path + ": expected {\"scenes\": [names...]}");
+    return names;
+  }
+  for (auto it = doc.begin(); it != doc.end(); ++it)
+    if (it.key() != "scenes") errors.Add(path + "." + it.key() + ": unknown member");
+  const Json& list = doc["scenes"];
+  for (size_t i = 0; i < list.size(); ++i) {
+    const std::string where = path + ".scenes[" + std::to_string(i) + "]: ";
+    std::string err;
+    if (!list[i].is_string()) {
+      errors.Add(where + "expected a scene name");
+    } else if (!Assets::CheckName(list[i].get<std::string>(), err)) {
+      errors.Add(where + err);
+    } else {
+      names.push_back(list[i].get<std::string>());
+      std::string file = contentDir + "/scenes/" + names.back() + ".scene.json";
+      if (!std::filesystem::is_regular_file(file, ec)) errors.Add(where + "no scene file " + file);
+    }
+  }
+  return names;
 }
 
 void SceneManager::SetBuildScenes(std::vector<std::string> names) {

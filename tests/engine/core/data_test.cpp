@@ -269,6 +269,54 @@ TEST_F(Data, ObjectsNestedDeeperThanTheLimitAreALoadErrorNotACrash) {
   EXPECT_NE(LoadSceneJson(R"({"objects": [)" + Nested(57, R"({"template": "Tall"})") + "]}"), nullptr) << "at the limit";
 }
 
+struct ContentCase {
+  enum What { Nothing, PlainFile, EmptyFolder, OneScene } what;  // at `content`; OneScene: scenes/Level
+  const char* content;  // a name under the test's folder
+  const char* build;    // its build.json; nullptr: none
+  const char* message;  // a fragment of an error line
+};
+
+void MakeContent(const ContentCase& c, const std::string& dir) {
+  if (c.what == ContentCase::PlainFile) std::ofstream(dir) << "not a folder";
+  if (c.what == ContentCase::EmptyFolder) std::filesystem::create_directories(dir);
+  if (c.what != ContentCase::OneScene) return;
+  std::filesystem::create_directories(dir + "/scenes");
+  std::ofstream(dir + "/scenes/Level.scene.json") << R"({"objects": []})";
+  if (c.build) std::ofstream(dir + "/build.json") << c.build;
+}
+
+TEST_F(Data, CheckDataRefusesAContentFolderWithoutAUsableBuildList) {
+  using C = ContentCase;
+  const ContentCase cases[] = {
+      {C::Nothing, "nowhere", nullptr, "/nowhere: no content folder there"},
+      {C::PlainFile, "plain.txt", nullptr, "/plain.txt: not a folder"},
+      {C::EmptyFolder, "empty", nullptr, "/empty/build.json: missing"},
+      {C::OneScene, "nobuild", nullptr, "/nobuild/build.json: missing"},
+      {C::OneScene, "nolist", R"({"levels": ["Level"]})", R"(/nolist/build.json: expected {"scenes": [names...]})"},
+      {C::OneScene, "none", R"({"scenes": []})", "/none/build.json.scenes: lists no scene"},
+      {C::OneScene, "number", R"({"scenes": ["Level", 3]})", "/number/build.json.scenes[1]: expected a scene name"},
+      {C::OneScene, "typo", R"({"scenes": ["Levle"]})", "/typo/build.json.scenes[0]: no scene file "},
+      {C::OneScene, "out", R"({"scenes": ["../out/scenes/Level"]})",
+       "/out/build.json.scenes[0]: the name '../out/scenes/Level' is refused"},
+      {C::OneScene, "extra", R"({"scenes": ["Level"], "first": "Level"})", "/extra/build.json.first: unknown member"},
+      {C::OneScene, "broken", R"({"scenes": ["Level")", "/broken/build.json: bad JSON"},
+  };
+  for (const ContentCase& c : cases) {
+    const std::string dir = saveDir + "/" + c.content;
+    MakeContent(c, dir);
+    Application::SetContentDirectory(dir);
+    LoadErrors errors;
+    EXPECT_GT(CheckAllData(errors), 0) << c.content;
+    EXPECT_TRUE(Holds(errors.list, c.message)) << c.content << ": got " << (errors.empty() ? "none" : errors.Joined());
+  }
+  // A folder whose build list names its scene passes.
+  const std::string good = saveDir + "/good";
+  MakeContent({C::OneScene, "good", R"({"scenes": ["Level"]})", ""}, good);
+  Application::SetContentDirectory(good);
+  LoadErrors errors;
+  EXPECT_EQ(CheckAllData(errors), 0) << errors.Joined();
+}
+
 TEST_F(Data, SceneNamesStayInsideTheContentFolder) {
   LogCapture cap;
   // Second.scene.json exists through this path, but the name leaves the scenes folder.
