@@ -16,6 +16,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Log.h"
 #include "tests/support/FaultVfs.h"
+#include "tests/support/StoreHolder.h"
 
 namespace engine {
 namespace {
@@ -307,28 +308,7 @@ TEST_F(PreferencesTest, WithoutOpenTheStoreFollowsTheSaveDirectory) {
   Application::SetSaveDirectory(before);
 }
 
-// A second connection to the store file, as another program would hold it:
-// exclusively (nothing can even be read), or in a write of its own.
-class Holder {
- public:
-  enum class Hold { Exclusive, Writing };
-  Holder(const fs::path& file, Hold hold) {
-    sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
-    if (hold == Hold::Exclusive) Exec("PRAGMA locking_mode=EXCLUSIVE");
-    Exec(hold == Hold::Exclusive ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE");
-  }
-  ~Holder() { Release(); }
-  void Release() {
-    if (db_ == nullptr) return;
-    Exec("COMMIT");
-    sqlite3_close(db_);
-    db_ = nullptr;
-  }
-
- private:
-  void Exec(const char* sql) { EXPECT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
-  sqlite3* db_ = nullptr;
-};
+using Holder = test::StoreHolder;
 
 // A store holding a player's save, closed.
 class SavedStoreTest : public PreferencesTest {
