@@ -64,15 +64,22 @@ class Statement {
 
 const char* Order(bool descending) { return descending ? "DESC" : "ASC"; }
 
+int Connect(const fs::path& path, StoreFile::Mode mode, sqlite3** db) {
+  switch (mode) {
+    case StoreFile::Mode::Write:
+      return sqlite3_open_v2(path.c_str(), db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    case StoreFile::Mode::Read:
+      return sqlite3_open_v2(path.c_str(), db, SQLITE_OPEN_READONLY, nullptr);
+    case StoreFile::Mode::ReadFrozen:
+      break;
+  }
+  return sqlite3_open_v2(Uri(path, "immutable=1").c_str(), db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+}
+
 }  // namespace
 
 StoreFile::StoreFile(const fs::path& path, Mode mode, int busyWaitMs, Check check) {
-  int rc = mode == Mode::Write
-               ? sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
-           : mode == Mode::Read
-               ? sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr)
-               : sqlite3_open_v2(Uri(path, "immutable=1").c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
-                                 nullptr);
+  const int rc = Connect(path, mode, &db_);
   try {
     if (rc != SQLITE_OK) Fail("open", rc);
     SetBusyWait(busyWaitMs);
@@ -106,7 +113,8 @@ void StoreFile::Close() noexcept {
 
 void StoreFile::Fail(const char* what, int rc) const {
   const char* detail = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-  throw StoreError{FaultOf(rc), fmt::format("{}: {}", what, detail)};
+  const int code = db_ != nullptr ? sqlite3_extended_errcode(db_) : rc;
+  throw StoreError{FaultOf(rc), fmt::format("{}: {} (code {})", what, detail, code)};
 }
 
 void StoreFile::Exec(const char* sql) const {
