@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace engine::store {
@@ -36,6 +37,22 @@ std::string Uri(const fs::path& path, const char* query) {
   return out + "?" + query;
 }
 
+const char* Order(bool descending) { return descending ? "DESC" : "ASC"; }
+
+int Connect(const fs::path& path, StoreFile::Mode mode, sqlite3** db) {
+  switch (mode) {
+    case StoreFile::Mode::Write:
+      return sqlite3_open_v2(path.c_str(), db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    case StoreFile::Mode::Read:
+      return sqlite3_open_v2(path.c_str(), db, SQLITE_OPEN_READONLY, nullptr);
+    case StoreFile::Mode::ReadFrozen:
+      break;
+  }
+  return sqlite3_open_v2(Uri(path, "immutable=1").c_str(), db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+}
+
+}  // namespace
+
 // A prepared statement, finalised when it goes.
 class Statement {
  public:
@@ -62,22 +79,6 @@ class Statement {
   int rc_ = SQLITE_OK;
 };
 
-const char* Order(bool descending) { return descending ? "DESC" : "ASC"; }
-
-int Connect(const fs::path& path, StoreFile::Mode mode, sqlite3** db) {
-  switch (mode) {
-    case StoreFile::Mode::Write:
-      return sqlite3_open_v2(path.c_str(), db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    case StoreFile::Mode::Read:
-      return sqlite3_open_v2(path.c_str(), db, SQLITE_OPEN_READONLY, nullptr);
-    case StoreFile::Mode::ReadFrozen:
-      break;
-  }
-  return sqlite3_open_v2(Uri(path, "immutable=1").c_str(), db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-}
-
-}  // namespace
-
 StoreFile::StoreFile(const fs::path& path, Mode mode, int busyWaitMs, Check check) {
   const int rc = Connect(path, mode, &db_);
   try {
@@ -95,7 +96,7 @@ StoreFile::StoreFile(const fs::path& path, Mode mode, int busyWaitMs, Check chec
     } else {
       Exec("SELECT count(*) FROM sqlite_schema");  // reaches the file and its journal, as a check would
     }
-    if (mode == Mode::Write) Exec("CREATE INDEX IF NOT EXISTS prefs_keys ON prefs(key)");
+    if (mode == Mode::Write) Prepare();
   } catch (const StoreError&) {
     Close();
     throw;
@@ -104,11 +105,25 @@ StoreFile::StoreFile(const fs::path& path, Mode mode, int busyWaitMs, Check chec
 
 StoreFile::~StoreFile() { Close(); }
 
-StoreFile::StoreFile(StoreFile&& other) noexcept : db_(std::exchange(other.db_, nullptr)) {}
+StoreFile::StoreFile(StoreFile&& other) noexcept
+    : db_(std::exchange(other.db_, nullptr)), upsert_(std::move(other.upsert_)), remove_(std::move(other.remove_)) {}
 
 void StoreFile::Close() noexcept {
+  upsert_.reset();
+  remove_.reset();
   if (db_ != nullptr) sqlite3_close_v2(db_);
   db_ = nullptr;
+}
+
+// The key directory, and the statements every save uses. An upsert that
+// finds its key changes the value only, so the directory is not rewritten.
+void StoreFile::Prepare() {
+  Exec("CREATE INDEX IF NOT EXISTS prefs_keys ON prefs(key)");
+  upsert_ = std::make_unique<Statement>(
+      db_, "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+  remove_ = std::make_unique<Statement>(db_, "DELETE FROM prefs WHERE key = ?1");
+  if (!upsert_->Ok()) Fail("prepare", upsert_->rc());
+  if (!remove_->Ok()) Fail("prepare", remove_->rc());
 }
 
 void StoreFile::Fail(const char* what, int rc) const {
@@ -149,24 +164,13 @@ void StoreFile::Write(bool clearAll, const StoreChanges& changes, const std::set
   Exec("BEGIN IMMEDIATE");
   try {
     if (clearAll && kept.empty()) Exec("DELETE FROM prefs");
-    Statement upsert(db_, "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)");
-    Statement remove(db_, "DELETE FROM prefs WHERE key = ?1");
-    if (!upsert.Ok() || !remove.Ok()) Fail("prepare", upsert.Ok() ? remove.rc() : upsert.rc());
     if (clearAll && !kept.empty()) {
       for (const auto& [key, value] : ReadAll()) {
-        if (kept.count(key) != 0) continue;
-        remove.Bind(1, key);
-        if (remove.Step() != SQLITE_DONE) Fail("write", remove.rc());
-        remove.Reset();
+        if (kept.count(key) == 0) Run(*remove_, key, nullptr);
       }
     }
     for (const auto& [key, value] : changes) {
-      if (kept.count(key) != 0) continue;
-      Statement& s = value ? upsert : remove;
-      s.Bind(1, key);
-      if (value) s.Bind(2, *value);
-      if (s.Step() != SQLITE_DONE) Fail("write", s.rc());
-      s.Reset();
+      if (kept.count(key) == 0) Run(value ? *upsert_ : *remove_, key, value ? &*value : nullptr);
     }
     Exec("COMMIT");
   } catch (const StoreError&) {
@@ -175,15 +179,26 @@ void StoreFile::Write(bool clearAll, const StoreChanges& changes, const std::set
   }
 }
 
+// One step of a write statement, left ready for the next.
+void StoreFile::Run(Statement& s, const std::string& key, const std::string* value) const {
+  s.Bind(1, key);
+  if (value != nullptr) s.Bind(2, *value);
+  const int rc = s.Step();
+  s.Reset();
+  if (rc != SQLITE_DONE) Fail("write", rc);
+}
+
 bool StoreFile::ScanRows(bool descending, StoreRows& into) const {
-  Statement s(db_, fmt::format("SELECT key, value FROM prefs NOT INDEXED ORDER BY key {}", Order(descending)).c_str());
+  const std::string sql = fmt::format("SELECT key, value FROM prefs NOT INDEXED ORDER BY key {}", Order(descending));
+  Statement s(db_, sql.c_str());
   if (!s.Ok()) return false;
   while (s.Step() == SQLITE_ROW) into.emplace(s.Text(0), s.Text(1));
   return s.rc() == SQLITE_DONE;
 }
 
 bool StoreFile::ScanKeys(bool descending, std::set<std::string>& into) const {
-  Statement s(db_, fmt::format("SELECT key FROM prefs INDEXED BY prefs_keys ORDER BY key {}", Order(descending)).c_str());
+  const std::string sql = fmt::format("SELECT key FROM prefs INDEXED BY prefs_keys ORDER BY key {}", Order(descending));
+  Statement s(db_, sql.c_str());
   if (!s.Ok()) return false;
   while (s.Step() == SQLITE_ROW) into.insert(s.Text(0));
   return s.rc() == SQLITE_DONE;

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -26,6 +27,8 @@ struct StoreError {
   StoreFault fault;
   std::string message;
 };
+
+class Statement;
 
 using StoreRows = std::unordered_map<std::string, std::string>;
 // Changes to write: a value, or none for a deleted key.
@@ -64,9 +67,13 @@ class StoreFile {
   [[noreturn]] void Fail(const char* what, int rc) const;
   void Exec(const char* sql) const;
   void CheckIntegrity() const;
+  void Prepare();
+  void Run(Statement& s, const std::string& key, const std::string* value) const;
   void Close() noexcept;
 
   sqlite3* db_ = nullptr;
+  std::unique_ptr<Statement> upsert_;  // prepared in Write mode only
+  std::unique_ptr<Statement> remove_;
 };
 
 }  // namespace engine::store
