@@ -122,7 +122,7 @@ class Store {
   bool Commit(bool log) {
     if (pending_.empty() && !clearAll_) return true;
     try {
-      if (!file_) Reconnect();
+      if (!file_) Reconnect(log);
       file_->Write(clearAll_, pending_, kept_);
     } catch (const StoreError& e) {
       if (log) CannotSave(Reason(e));
@@ -191,7 +191,7 @@ class Store {
   // Back to the file after running from memory. A value it holds that this
   // session did not read (the file was held, or its journal unreadable)
   // stays as stored: this session's changes to that key are not written.
-  void Reconnect() {
+  void Reconnect(bool log) {
     StoreFile file(path_, StoreFile::Mode::Write, 0);
     const StoreRows now = file.ReadAll();
     for (const auto& [key, value] : now) {
@@ -201,7 +201,7 @@ class Store {
     for (const auto& [key, value] : readAtOpen_) {
       if (now.count(key) == 0) kept_.insert(key);
     }
-    if (!kept_.empty()) {
+    if (log && !kept_.empty()) {
       Log::Warning("Preferences: {} holds values this session did not read; keeping the stored values of {}",
                    path_.string(), Join(kept_));
     }
