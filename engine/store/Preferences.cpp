@@ -1,64 +1,88 @@
 #include "engine/store/Preferences.h"
 
 #include <fmt/chrono.h>
-#include <sqlite3.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
-#include <unordered_map>
+#include <set>
 
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Log.h"
+#include "engine/store/StoreFile.h"
+#include "engine/store/StoreSalvage.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+using store::StoreError;
+using store::StoreFault;
+using store::StoreFile;
+using store::StoreRows;
 
-// A failed SQLite call, carrying its message.
-struct StoreError {
-  std::string message;
-};
+// How long a save waits for another program to finish with the file. Once
+// saving has failed, each retry tries once, so a held file never stalls play.
+constexpr int kBusyWaitMs = 2000;
+
+std::string Reason(const StoreError& e) {
+  return e.fault == StoreFault::Locked ? "another program holds it" : e.message;
+}
+
+std::string Join(const auto& keys) {
+  std::string out;
+  for (const std::string& key : keys) out += (out.empty() ? "" : ", ") + key;
+  return out;
+}
+
+// What a salvage lost, by key name only.
+std::string LossText(const store::Salvage& s) {
+  std::string out = s.lost.empty() ? "" : "; lost keys: " + Join(s.lost);
+  if (s.unnamedLoss) out += "; rows that could not be read are lost, their keys unknown";
+  return out.empty() ? "; no key was lost" : out;
+}
+
+fs::path WithSuffix(fs::path p, const std::string& suffix) { return p += suffix; }
 
 class Store {
  public:
   ~Store() { Close(false); }
 
+  // A file that cannot be written is read and kept; only a damaged one is
+  // moved aside, after its readable rows are copied into a fresh file.
   void Open(const fs::path& directory) {
     Close(true);
     followSaveDirectory_ = false;
     std::error_code ec;
     fs::create_directories(directory, ec);
     path_ = directory / Preferences::kFileName;
+    open_ = true;
     try {
-      Connect();
+      file_.emplace(path_, StoreFile::Mode::Write, kBusyWaitMs);
+      values_ = file_->ReadAll();
     } catch (const StoreError& e) {
-      Disconnect();
-      std::error_code ignored;
-      if (fs::exists(path_, ignored)) MoveAside(e.message);
-      try {
-        Connect();
-      } catch (const StoreError& again) {
-        Disconnect();
-        values_.clear();
-        Log::Error("Preferences: cannot open {} ({}); keeping values in memory only", path_.string(), again.message);
+      file_.reset();
+      if (e.fault == StoreFault::Damaged) {
+        Salvage(e.message);
+      } else {
+        RunFromMemory(e);
       }
     }
-    open_ = true;
   }
 
   // Writes what is pending; quiet at process exit, when the log may be gone.
   void Close(bool log) {
     if (!open_) return;
     Commit(log);
-    Disconnect();
+    file_.reset();
     values_.clear();
     pending_.clear();
     clearAll_ = false;
+    readAtOpen_.clear();
+    kept_.clear();
+    saving_ = true;
     open_ = false;
     path_.clear();
   }
@@ -97,30 +121,20 @@ class Store {
 
   bool Commit(bool log) {
     if (pending_.empty() && !clearAll_) return true;
-    if (db_ == nullptr) return false;
     try {
-      Exec("BEGIN IMMEDIATE");
-      try {
-        if (clearAll_) Exec("DELETE FROM prefs");
-        for (const auto& [key, value] : pending_) {
-          sqlite3_stmt* s = value ? upsert_ : remove_;
-          sqlite3_reset(s);
-          sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-          if (value) sqlite3_bind_text(s, 2, value->data(), static_cast<int>(value->size()), SQLITE_STATIC);
-          if (sqlite3_step(s) != SQLITE_DONE) Fail("write");
-          sqlite3_reset(s);
-        }
-        Exec("COMMIT");
-      } catch (const StoreError&) {
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
-      }
+      if (!file_) Reconnect(log);
+      file_->Write(clearAll_, pending_, kept_);
     } catch (const StoreError& e) {
-      if (log) Log::Error("Preferences: saving {} failed ({}); the changes stay pending", path_.string(), e.message);
+      if (log) CannotSave(Reason(e));
       return false;
     }
     pending_.clear();
     clearAll_ = false;
+    if (!saving_) {
+      saving_ = true;
+      file_->SetBusyWait(kBusyWaitMs);
+      if (log) Log::Info("Preferences: saving to {} again", path_.string());
+    }
     return true;
   }
 
@@ -128,107 +142,129 @@ class Store {
   const fs::path& Path() const { return path_; }
 
  private:
-  [[noreturn]] void Fail(const char* what) const {
-    throw StoreError{fmt::format("{}: {}", what, db_ ? sqlite3_errmsg(db_) : "no database")};
+  // Logs once until a save succeeds again.
+  void CannotSave(const std::string& reason) {
+    if (!saving_) return;
+    saving_ = false;
+    if (file_) file_->SetBusyWait(0);
+    Log::Error("Preferences: cannot save to {} ({}); keeping the values in memory and trying again at the next save",
+               path_.string(), reason);
   }
 
-  void Exec(const char* sql) const {
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fail(sql);
-  }
-
-  void Connect() {
-    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-      Fail("open");
-    }
-    sqlite3_busy_timeout(db_, 2000);
-    Exec("PRAGMA journal_mode=WAL");
-    Exec("PRAGMA synchronous=FULL");
-    Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID");
-    CheckIntegrity();
-    LoadAll();
-    if (sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)", -1, &upsert_, nullptr) !=
-            SQLITE_OK ||
-        sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &remove_, nullptr) != SQLITE_OK) {
-      Fail("prepare");
-    }
-  }
-
-  void CheckIntegrity() {
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &s, nullptr) != SQLITE_OK) Fail("quick_check");
-    std::string verdict;
-    if (sqlite3_step(s) == SQLITE_ROW) verdict = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-    sqlite3_finalize(s);
-    if (verdict.empty()) verdict = sqlite3_errmsg(db_);
-    if (verdict == "ok") return;
-    std::replace(verdict.begin(), verdict.end(), '\n', ' ');
-    throw StoreError{"integrity check: " + verdict.substr(0, 200)};
-  }
-
-  void LoadAll() {
+  // The file cannot be opened for writing: read what it holds if it can be
+  // read, and keep the file as it is.
+  void RunFromMemory(const StoreError& why) {
     values_.clear();
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &s, nullptr) != SQLITE_OK) Fail("read");
-    int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-      auto text = [&](int col) {
-        const unsigned char* t = sqlite3_column_text(s, col);
-        return std::string(t ? reinterpret_cast<const char*>(t) : "", static_cast<std::size_t>(sqlite3_column_bytes(s, col)));
-      };
-      values_[text(0)] = text(1);
+    std::string reason = Reason(why);
+    std::optional<std::string> damage;
+    try {
+      values_ = StoreFile(path_, StoreFile::Mode::Read, 0).ReadAll();
+    } catch (const StoreError& e) {
+      if (e.fault == StoreFault::Damaged) {
+        damage = e.message;
+      } else if (why.fault != StoreFault::Locked && e.fault != StoreFault::Locked) {
+        // Reading without locks is for a folder that cannot hold them, never
+        // past another program's lock.
+        damage = ReadFrozen(reason);
+      }
     }
-    sqlite3_finalize(s);
-    if (rc != SQLITE_DONE) Fail("read");
+    if (damage) return Salvage(*damage);
+    readAtOpen_ = values_;
+    CannotSave(reason);
   }
 
-  void Disconnect() {
-    sqlite3_finalize(upsert_);
-    sqlite3_finalize(remove_);
-    upsert_ = remove_ = nullptr;
-    if (db_ != nullptr) sqlite3_close_v2(db_);
-    db_ = nullptr;
-  }
-
-  // Keeps the damaged file (and its journal) for inspection and clears the way.
-  void MoveAside(const std::string& reason) {
-    auto stamp = fmt::format("{:%Y%m%d-%H%M%S}", fmt::gmtime(std::chrono::system_clock::to_time_t(
-                                                     std::chrono::system_clock::now())));
-    fs::path target = path_;
-    target += ".damaged-" + stamp;
-    for (int n = 2; fs::exists(target); ++n) {
-      target = path_;
-      target += fmt::format(".damaged-{}-{}", stamp, n);
+  // The main file alone, when its journal cannot be opened; the damage found, if any.
+  std::optional<std::string> ReadFrozen(std::string& reason) {
+    try {
+      values_ = StoreFile(path_, StoreFile::Mode::ReadFrozen, 0).ReadAll();
+    } catch (const StoreError& e) {
+      if (e.fault == StoreFault::Damaged) return e.message;
+      return std::nullopt;  // nothing could be read: the store starts empty, the file stays as it is
     }
     std::error_code ec;
+    if (fs::file_size(WithSuffix(path_, "-wal"), ec) > 0 && !ec) {
+      reason += "; its latest changes, still in its journal, could not be read";
+    }
+    return std::nullopt;
+  }
+
+  // Back to the file after running from memory. A value it holds that this
+  // session did not read (the file was held, or its journal unreadable)
+  // stays as stored: this session's changes to that key are not written.
+  void Reconnect(bool log) {
+    StoreFile file(path_, StoreFile::Mode::Write, 0);
+    const StoreRows now = file.ReadAll();
+    for (const auto& [key, value] : now) {
+      auto it = readAtOpen_.find(key);
+      if (it == readAtOpen_.end() || it->second != value) kept_.insert(key);
+    }
+    for (const auto& [key, value] : readAtOpen_) {
+      if (now.count(key) == 0) kept_.insert(key);
+    }
+    if (log && !kept_.empty()) {
+      Log::Warning("Preferences: {} holds values this session did not read; keeping the stored values of {}",
+                   path_.string(), Join(kept_));
+    }
+    readAtOpen_.clear();
+    file_.emplace(std::move(file));
+  }
+
+  // Copies every readable row into a fresh file and keeps the damaged one
+  // aside. Logs key names only, never a value.
+  void Salvage(const std::string& reason) {
+    store::Salvage s = store::SalvageRows(path_);
+    values_ = std::move(s.rows);
+    const fs::path aside = MoveAside();
+    Log::Error("Preferences: {} is damaged ({}); {}; {} keys could be read{}", path_.string(), reason,
+               aside.empty() ? "it could not be moved aside, so it stays in place" : "moved to " + aside.string(),
+               values_.size(), LossText(s));
+    if (aside.empty()) {
+      readAtOpen_ = values_;
+      return CannotSave("the damaged file is still in place");
+    }
+    for (const auto& [key, value] : values_) pending_[key] = value;
+    try {
+      file_.emplace(path_, StoreFile::Mode::Write, kBusyWaitMs);
+    } catch (const StoreError& e) {
+      return CannotSave(Reason(e));  // the fresh file starts empty, so nothing there is unread
+    }
+    Commit(true);
+  }
+
+  // Renames the damaged file and its journal under a dated name; nothing
+  // here deletes a file. Empty when they stay where they are.
+  fs::path MoveAside() const {
+    const std::string stamp = fmt::format(
+        "{:%Y%m%d-%H%M%S}", fmt::gmtime(std::chrono::system_clock::to_time_t(std::chrono::system_clock::now())));
+    fs::path target = WithSuffix(path_, ".damaged-" + stamp);
+    std::error_code ec;
+    for (int n = 2; fs::exists(target, ec); ++n) target = WithSuffix(path_, fmt::format(".damaged-{}-{}", stamp, n));
     fs::rename(path_, target, ec);
+    if (ec) return {};
     for (const char* side : {"-wal", "-shm"}) {
-      fs::path from = path_;
-      from += side;
-      fs::path to = target;
-      to += side;
-      std::error_code ignored;
-      if (fs::exists(from, ignored)) fs::rename(from, to, ignored);
+      const fs::path from = WithSuffix(path_, side);
+      if (!fs::exists(from, ec)) continue;
+      fs::rename(from, WithSuffix(target, side), ec);
+      // A journal left behind would be read into the fresh file: put the file back.
+      if (ec) {
+        fs::rename(target, path_, ec);
+        return {};
+      }
     }
-    if (ec) {
-      Log::Error("Preferences: {} is damaged ({}) and could not be moved aside ({}); removing it", path_.string(),
-                 reason, ec.message());
-      fs::remove(path_, ec);
-    } else {
-      Log::Error("Preferences: {} is damaged ({}); moved to {}, starting empty", path_.string(), reason,
-                 target.string());
-    }
+    return target;
   }
 
   bool open_ = false;
   bool followSaveDirectory_ = false;
   std::string followedDirectory_;
   fs::path path_;
-  sqlite3* db_ = nullptr;
-  sqlite3_stmt* upsert_ = nullptr;
-  sqlite3_stmt* remove_ = nullptr;
-  std::unordered_map<std::string, std::string> values_;                // what every read sees
-  std::map<std::string, std::optional<std::string>> pending_;          // changes since the last commit; none = deleted
-  bool clearAll_ = false;                                              // DeleteAll since the last commit
+  std::optional<StoreFile> file_;                                 // none while the file cannot be opened for writing
+  bool saving_ = true;                                            // false from a failed save until one succeeds
+  StoreRows readAtOpen_;                                          // without a file: what was read when opening
+  std::set<std::string> kept_;                                    // keys this session never writes (see Reconnect)
+  StoreRows values_;                                              // what every read sees
+  std::map<std::string, std::optional<std::string>> pending_;    // changes since the last commit; none = deleted
+  bool clearAll_ = false;                                         // DeleteAll since the last commit
 };
 
 std::mutex gMutex;

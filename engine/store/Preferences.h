@@ -6,8 +6,14 @@
 // every later read; Save commits every pending change in one transaction, so
 // a crash or a kill leaves each key with either its old or its new value,
 // never a torn one. Pending changes also reach the disk at Close and when the
-// process exits normally. A damaged file is moved aside under a dated name,
-// logged, and the store starts empty; nothing here throws.
+// process exits normally. Nothing here throws, and nothing here deletes a
+// store file:
+// - a file that cannot be written (held by another program, a full disk, a
+//   read-only file or folder) is kept as it is and read if it can be; the
+//   store runs from memory, logs one "cannot save" line, and tries the file
+//   again at each save until one succeeds;
+// - a damaged file has every readable row copied into a fresh file and is
+//   moved aside under a dated name; the log names the keys lost, never a value.
 #include <string>
 
 namespace engine {
@@ -22,8 +28,8 @@ class Preferences {
   static bool HasKey(const std::string& key);
   static void DeleteKey(const std::string& key);
   static void DeleteAll();
-  // Commits every pending change. False (and logged) when the commit failed;
-  // the changes then stay pending for the next Save.
+  // Commits every pending change. False when the commit failed (logged once
+  // until a save succeeds again); the changes then stay pending for the next Save.
   static bool Save();
 
   // The store opens itself in Application::SaveDirectory() on first use and

@@ -1,16 +1,22 @@
 #include "engine/store/Preferences.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
+#include <sstream>
 #include <thread>
 
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Log.h"
+#include "tests/support/FaultVfs.h"
+#include "tests/support/StoreHolder.h"
 
 namespace engine {
 namespace {
@@ -64,6 +70,24 @@ class PreferencesTest : public testing::Test {
     int status = 0;
     waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+
+  // As InChild, without opening the store first, and as the user `uid` when
+  // the tests run as root.
+  template <typename F>
+  void InChildAs(uid_t uid, F body) {
+    Preferences::Close();
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      if (getuid() == 0 && (setgid(uid) != 0 || setuid(uid) != 0)) _exit(20);
+      body();
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child did not end normally";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child failed its check " << WEXITSTATUS(status);
   }
 
   fs::path dir_;
@@ -151,21 +175,97 @@ TEST_F(PreferencesTest, ForeignFileIsMovedAsideAndTheStoreStartsEmpty) {
   EXPECT_EQ(Preferences::GetString("after"), "ok");
 }
 
-TEST_F(PreferencesTest, CorruptPagesAreMovedAside) {
-  for (int i = 0; i < 200; ++i) Preferences::SetString("key" + std::to_string(i), std::string(1000, 'v'));
+std::string FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+// Runs one statement on the file through a connection of its own.
+std::vector<std::string> Query(const fs::path& file, const std::string& sql) {
+  std::vector<std::string> out;
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* s = nullptr;
+  sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr);
+  while (sqlite3_step(s) == SQLITE_ROW) out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+  return out;
+}
+
+// Every stored value carries this, so a log line that shows one is caught.
+constexpr const char* kSecret = "tok-SECRET-123";
+
+std::string SecretValue(int i) { return kSecret + std::to_string(i) + std::string(900, 'v'); }
+
+// The key names a damage line gives as lost.
+std::set<std::string> LostKeys(const LogCapture& log) {
+  std::set<std::string> keys;
+  for (const LogLine& line : log.Lines()) {
+    const std::size_t at = line.text.find("lost keys: ");
+    if (at == std::string::npos) continue;
+    std::string list = line.text.substr(at + 11);
+    list = list.substr(0, list.find(';'));
+    for (std::size_t start = 0; start < list.size();) {
+      std::size_t end = std::min(list.find(", ", start), list.size());
+      keys.insert(list.substr(start, end - start));
+      start = end + 2;
+    }
+  }
+  return keys;
+}
+
+void ExpectNoValueLogged(const LogCapture& log) {
+  for (const LogLine& line : log.Lines()) EXPECT_EQ(line.text.find(kSecret), std::string::npos) << line.text;
+}
+
+TEST_F(PreferencesTest, OneOverwrittenLeafPageLosesOnlyItsRowsAndNamesTheirKeys) {
+  constexpr int kKeys = 200;
+  for (int i = 0; i < kKeys; ++i) Preferences::SetString("key" + std::to_string(i), SecretValue(i));
   ASSERT_TRUE(Preferences::Save());
   Preferences::Close();
-  ASSERT_GT(fs::file_size(File()), 3u * 4096u);
+  // A leaf page of the table in the middle of the key order, so neither end
+  // of a scan reaches past it.
+  const auto leaves = Query(File(), "SELECT pageno FROM dbstat WHERE name = 'prefs' AND pagetype = 'leaf'");
+  ASSERT_GT(leaves.size(), 4u);
+  const std::string page = leaves[leaves.size() / 2];
+  const int rowsOnPage = std::stoi(Query(File(), "SELECT ncell FROM dbstat WHERE pageno = " + page).at(0));
   {
     std::fstream f(File(), std::ios::in | std::ios::out | std::ios::binary);
-    f.seekp(4096);
-    f << std::string(8192, '\xee');
+    f.seekp((std::stol(page) - 1) * 4096);
+    f << std::string(4096, '\xee');
   }
+  const std::string damaged = FileBytes(File());
+
   LogCapture log;
   Preferences::Open(dir_.string());
-  EXPECT_TRUE(log.Contains("is damaged"));
-  EXPECT_EQ(DamagedCopies().size(), 1u);
-  EXPECT_FALSE(Preferences::HasKey("key0"));
+  std::vector<std::string> missing;
+  for (int i = 0; i < kKeys; ++i) {
+    const std::string key = "key" + std::to_string(i);
+    if (!Preferences::HasKey(key)) {
+      missing.push_back(key);
+    } else {
+      EXPECT_EQ(Preferences::GetString(key), SecretValue(i)) << key;
+    }
+  }
+  EXPECT_EQ(static_cast<int>(missing.size()), rowsOnPage);
+  ASSERT_EQ(log.Count("is damaged"), 1);
+  EXPECT_EQ(LostKeys(log), std::set<std::string>(missing.begin(), missing.end()));
+  EXPECT_FALSE(log.Contains("keys unknown"));
+  ExpectNoValueLogged(log);
+  ASSERT_EQ(DamagedCopies().size(), 1u);
+  EXPECT_EQ(FileBytes(DamagedCopies()[0]), damaged);  // kept as found
+
+  // The fresh file holds every row that could be read.
+  log.Clear();
+  Reopen();
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+  EXPECT_EQ(Preferences::GetString("key" + std::to_string(kKeys - 1)), SecretValue(kKeys - 1));
+  int kept = 0;
+  for (int i = 0; i < kKeys; ++i) kept += Preferences::HasKey("key" + std::to_string(i)) ? 1 : 0;
+  EXPECT_EQ(kept, kKeys - rowsOnPage);
 }
 
 TEST_F(PreferencesTest, TwoDamagedOpensKeepBothCopies) {
@@ -206,6 +306,189 @@ TEST_F(PreferencesTest, WithoutOpenTheStoreFollowsTheSaveDirectory) {
   EXPECT_EQ(Preferences::GetString("where"), "b");
   Preferences::Close();
   Application::SetSaveDirectory(before);
+}
+
+using Holder = test::StoreHolder;
+
+// A store holding a player's save, closed.
+class SavedStoreTest : public PreferencesTest {
+ protected:
+  void SetUp() override {
+    PreferencesTest::SetUp();
+    Preferences::SetString("gold", std::string(kSecret) + "-500");
+    Preferences::SetString("played", std::string(kSecret) + "-3600");
+    ASSERT_TRUE(Preferences::Save());
+    Preferences::Close();
+    saved_ = FileBytes(File());
+  }
+  // The save is on disk as it was, and nothing was moved aside.
+  void ExpectSaveKept() {
+    EXPECT_EQ(FileBytes(File()), saved_);
+    EXPECT_TRUE(DamagedCopies().empty());
+  }
+  std::string saved_;
+};
+
+TEST_F(SavedStoreTest, HeldAtOpenRunsFromMemoryAndNeverOverwritesWhatItCouldNotRead) {
+  Holder other(File(), Holder::Hold::Exclusive);
+  LogCapture log;
+  Preferences::Open(dir_.string());
+  EXPECT_FALSE(Preferences::HasKey("gold"));  // nothing could be read
+  // As the game writes its defaults for keys it finds absent, and plays on.
+  Preferences::SetString("gold", "0");
+  Preferences::SetString("fresh", "1");
+  EXPECT_FALSE(Preferences::Save());
+  EXPECT_FALSE(Preferences::Save());
+  EXPECT_EQ(log.Count("cannot save"), 1);
+  EXPECT_TRUE(log.Contains("another program holds it"));
+  EXPECT_EQ(Preferences::GetString("gold"), "0");
+  ExpectSaveKept();
+
+  // Released: the next save writes, but keeps the values it never read.
+  other.Release();
+  EXPECT_TRUE(Preferences::Save());
+  EXPECT_TRUE(log.Contains("saving to"));
+  EXPECT_TRUE(log.Contains("keeping the stored values of gold, played"));
+  Preferences::DeleteAll();
+  Preferences::SetString("later", "2");
+  EXPECT_TRUE(Preferences::Save());
+  ExpectNoValueLogged(log);
+  Reopen();
+  EXPECT_EQ(Preferences::GetString("gold"), std::string(kSecret) + "-500");
+  EXPECT_EQ(Preferences::GetString("played"), std::string(kSecret) + "-3600");
+  EXPECT_FALSE(Preferences::HasKey("fresh"));  // wiped with the rest of what this session wrote
+  EXPECT_EQ(Preferences::GetString("later"), "2");
+}
+
+TEST_F(SavedStoreTest, HeldForTheWholeRunLeavesTheFileAsItWas) {
+  Holder other(File(), Holder::Hold::Exclusive);
+  LogCapture log;
+  Preferences::Open(dir_.string());
+  Preferences::SetString("gold", "0");
+  Preferences::Close();
+  other.Release();
+  EXPECT_EQ(log.Count("cannot save"), 1);
+  ExpectSaveKept();
+  Preferences::Open(dir_.string());
+  EXPECT_EQ(Preferences::GetString("gold"), std::string(kSecret) + "-500");
+}
+
+TEST_F(SavedStoreTest, HeldDuringASaveKeepsTheChangePendingUntilTheFileIsFree) {
+  LogCapture log;
+  Preferences::Open(dir_.string());
+  Holder other(File(), Holder::Hold::Writing);
+  Preferences::SetString("gold", "750");
+  EXPECT_FALSE(Preferences::Save());
+  EXPECT_FALSE(Preferences::Save());
+  EXPECT_EQ(log.Count("cannot save"), 1);
+  EXPECT_EQ(Preferences::GetString("gold"), "750");
+  other.Release();
+  EXPECT_TRUE(Preferences::Save());
+  EXPECT_EQ(log.Count("saving to"), 1);
+  Reopen();
+  EXPECT_EQ(Preferences::GetString("gold"), "750");
+  EXPECT_EQ(Preferences::GetString("played"), std::string(kSecret) + "-3600");
+  EXPECT_TRUE(DamagedCopies().empty());
+}
+
+// A fault of the disk or folder under the store, through a file system that
+// fails on demand.
+struct DiskFault {
+  const char* what;
+  test::FaultVfs::Fault fault;
+};
+
+void PrintTo(const DiskFault& f, std::ostream* os) { *os << f.what; }
+
+class StoreFaultTest : public SavedStoreTest, public testing::WithParamInterface<DiskFault> {
+ protected:
+  test::FaultVfs vfs_;
+};
+
+const DiskFault kOpenFaults[] = {
+    {"DiskFull", test::FaultVfs::Fault::DiskFull},
+    {"IoError", test::FaultVfs::Fault::IoError},
+    {"ReadOnlyFolder", test::FaultVfs::Fault::ReadOnly},
+};
+
+TEST_P(StoreFaultTest, AtOpenTheFileIsReadAndKeptAndWrittenOnceItCanBe) {
+  vfs_.Set(GetParam().fault);
+  LogCapture log;
+  Preferences::Open(dir_.string());
+  EXPECT_EQ(Preferences::GetString("gold"), std::string(kSecret) + "-500");
+  EXPECT_EQ(Preferences::GetString("played"), std::string(kSecret) + "-3600");
+  Preferences::SetString("gold", "750");
+  EXPECT_FALSE(Preferences::Save());
+  EXPECT_FALSE(Preferences::Save());
+  EXPECT_EQ(log.Count("cannot save"), 1);
+  EXPECT_EQ(log.Count("is damaged"), 0);
+  ExpectSaveKept();
+
+  vfs_.Set(test::FaultVfs::Fault::None);
+  EXPECT_TRUE(Preferences::Save());
+  EXPECT_EQ(log.Count("saving to"), 1);
+  EXPECT_FALSE(log.Contains("keeping the stored values"));  // all of it was read
+  ExpectNoValueLogged(log);
+  Reopen();
+  EXPECT_EQ(Preferences::GetString("gold"), "750");
+  EXPECT_EQ(Preferences::GetString("played"), std::string(kSecret) + "-3600");
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, StoreFaultTest, testing::ValuesIn(kOpenFaults),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+class WriteFaultTest : public StoreFaultTest {};
+
+TEST_P(WriteFaultTest, AFailedSaveKeepsItsChangesPendingAndTheFileWhole) {
+  Preferences::Open(dir_.string());
+  LogCapture log;
+  vfs_.Set(GetParam().fault);
+  Preferences::SetString("gold", "750");
+  Preferences::DeleteKey("played");
+  EXPECT_FALSE(Preferences::Save());
+  Preferences::SetString("gold", "800");
+  EXPECT_FALSE(Preferences::Save());
+  EXPECT_EQ(log.Count("cannot save"), 1);
+  EXPECT_EQ(Preferences::GetString("gold"), "800");
+  vfs_.Set(test::FaultVfs::Fault::None);
+  EXPECT_TRUE(Preferences::Save());
+  Reopen();
+  EXPECT_EQ(Preferences::GetString("gold"), "800");
+  EXPECT_FALSE(Preferences::HasKey("played"));
+  EXPECT_TRUE(DamagedCopies().empty());
+  ExpectNoValueLogged(log);
+}
+
+const DiskFault kWriteFaults[] = {
+    {"DiskFull", test::FaultVfs::Fault::DiskFull},
+    {"IoError", test::FaultVfs::Fault::IoError},
+};
+
+INSTANTIATE_TEST_SUITE_P(Faults, WriteFaultTest, testing::ValuesIn(kWriteFaults),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// A real folder the game may not write: the child runs as another user when
+// the tests run as root, who may write anywhere.
+TEST_F(SavedStoreTest, ARealReadOnlyFolderKeepsEveryValueAndLogsOneLine) {
+  ASSERT_EQ(chmod(dir_.c_str(), 0555), 0);
+  ASSERT_EQ(chmod(File().c_str(), 0444), 0);
+  const std::string expected = std::string(kSecret) + "-500";
+  InChildAs(65534, [&] {
+    LogCapture log;
+    Preferences::Open(dir_.string());
+    if (Preferences::GetString("gold") != expected) _exit(10);
+    for (int i = 0; i < 3; ++i) {
+      Preferences::SetString("gold", std::to_string(i));
+      if (Preferences::Save()) _exit(11);
+    }
+    Preferences::Close();
+    if (log.Count("cannot save") != 1 || log.Count(LogLevel::Error) != 1) _exit(12);
+    for (const LogLine& line : log.Lines()) {
+      if (line.text.find(kSecret) != std::string::npos) _exit(13);
+    }
+  });
+  chmod(dir_.c_str(), 0700);
+  ExpectSaveKept();
 }
 
 // A writer saving in a tight loop is killed at random moments. Every Save
