@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "core/RegisterCoreTypes.h"
+#include "play/RegisterPlayTypes.h"
 #include "engine/EngineModules.h"
 #include "engine/data/Assets.h"
 #include "engine/data/DataCheck.h"
@@ -61,6 +62,7 @@ int Run(RunOptions& o, bool checkData) {
 
   RegisterEngineTypes();
   game::RegisterCoreTypes();
+  game::RegisterPlayTypes();
 
   if (checkData) {
     LoadErrors errors;
