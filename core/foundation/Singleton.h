@@ -45,7 +45,8 @@ class Singleton : public Behaviour {
 template <typename T>
 class ServiceLookup {
  public:
-  explicit ServiceLookup(std::string_view service) : service_(service) {}
+  // `service` names the service in the message ("save store"); a literal.
+  explicit ServiceLookup(const char* service) : service_(service) {}
 
   T* Get(const Component& caller, std::string_view step) {
     T* found = T::Instance();
@@ -56,7 +57,7 @@ class ServiceLookup {
   }
 
  private:
-  std::string_view service_;
+  const char* service_;
   bool reported_ = false;
 };
 
