@@ -1,6 +1,5 @@
 #include "play/input/InputManager.h"
 
-#include "core/services/SafeArea.h"
 #include "engine/data/FieldSet.h"
 #include "engine/data/MethodSet.h"
 #include "engine/runtime/Log.h"
@@ -130,13 +129,9 @@ void InputManager::OffAllPanel() {
 }
 
 float InputManager::ScreenScale() {
-  if (SafeArea* area = SafeArea::Instance()) return area->ScaleSafeArea() * area->ScaleCanvas();
-  if (!reportedNoSafeArea_) {
-    reportedNoSafeArea_ = true;
-    Log::Error("InputManager on {}: no SafeArea in the scene, so drags are not scaled to the screen",
-               gameObject()->name);
-  }
-  return 1;
+  // Without the safe area a drag is measured unscaled.
+  SafeArea* area = safeArea_.Get(*this, "the drag's screen scale");
+  return area ? area->ScaleSafeArea() * area->ScaleCanvas() : 1.0f;
 }
 
 Vector3 InputManager::PlaceKnob(RectTransform& knob, Vector3 centre, Vector3 pointer, float radius) {

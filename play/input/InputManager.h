@@ -6,6 +6,7 @@
 // scene shows one. Handlers are bound to the controls by EventTrigger and
 // read the pointer from PointerEventData::Current().
 #include "core/foundation/Singleton.h"
+#include "core/services/SafeArea.h"
 #include "engine/runtime/Event.h"
 #include "engine/runtime/Math.h"
 #include "engine/ui/RectTransform.h"
@@ -77,7 +78,7 @@ class InputManager : public Singleton<InputManager> {
   void SetMoveFlags(bool rightOn, bool leftOn);
 
   bool _drag = false;
-  bool reportedNoSafeArea_ = false;
+  ServiceLookup<SafeArea> safeArea_{"SafeArea"};
 };
 
 }  // namespace game

@@ -186,15 +186,8 @@ Routine PlayerController::SetVelocityOfPlayer() {
 // ---- resources ----
 
 void PlayerController::ShowBar(TypeResourcesItem type, float fraction, bool update) {
-  ResourcesUIManager* counters = ResourcesUIManager::Instance();
-  if (!counters) {
-    if (!reportedNoCounters_) {
-      reportedNoCounters_ = true;
-      Log::Error("PlayerController on {}: no ResourcesUIManager in the scene, so the bars are not shown",
-                 gameObject()->name);
-    }
-    return;
-  }
+  ResourcesUIManager* counters = counters_.Get(*this, "the health and mana bars");
+  if (!counters) return;
   if (update) counters->UpDateResourcesItem(type, 0, fraction);
   else counters->SetResourcesItem(type, -1, fraction);
 }

@@ -7,7 +7,9 @@
 // through it.
 #include <vector>
 
+#include "core/foundation/Singleton.h"
 #include "core/foundation/TypeResourcesItem.h"
+#include "core/services/ResourcesUIManager.h"
 #include "core/services/IPlayerHub.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/LayerMask.h"
@@ -86,7 +88,7 @@ class PlayerController : public Behaviour, public IPlayerHub {
   Routine SetVelocityOfPlayer();
   Vector2 Point(const Ref<GameObject>& probe) const;
   void ShowBar(TypeResourcesItem type, float fraction, bool update);
-  bool reportedNoCounters_ = false;
+  ServiceLookup<ResourcesUIManager> counters_{"ResourcesUIManager"};
 };
 
 }  // namespace game

@@ -7,7 +7,6 @@
 #include "engine/data/FieldSet.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
 #include "play/input/InputManager.h"
 #include "play/player/PlayerAnimation.h"
@@ -66,17 +65,9 @@ void PlayerMovement::Move() {
 }
 
 void PlayerMovement::ReadInput() {
-  InputManager* input = InputManager::Instance();
-  if (!input) {
-    if (!reportedNoInput_) {
-      reportedNoInput_ = true;
-      Log::Error("PlayerMovement on {}: no InputManager in the scene, so the hero takes no input", gameObject()->name);
-    }
-    moveX = 0;
-    return;
-  }
+  InputManager* input = input_.Get(*this, "the hero's input");
   // Right wins when both are held.
-  moveX = input->moveRightMobile ? 1.0f : input->moveLeftMobile ? -1.0f : 0.0f;
+  moveX = !input ? 0.0f : input->moveRightMobile ? 1.0f : input->moveLeftMobile ? -1.0f : 0.0f;
 }
 
 void PlayerMovement::Gravity() {

@@ -3,12 +3,14 @@
 // from the physics engine), holds it against walls in a wall slide, keeps
 // the run speed constant on slopes, and carries the horizontal lock of
 // attacks and the speed of dashes. Runs as a step of the hub's frame.
+#include "core/foundation/Singleton.h"
 #include "engine/runtime/Math.h"
 #include "engine/scene/Behaviour.h"
 
 namespace game {
 using namespace engine;
 
+class InputManager;
 class PlayerController;
 
 class PlayerMovement : public Behaviour {
@@ -52,7 +54,7 @@ class PlayerMovement : public Behaviour {
   void ReadInput();
   void Gravity();
   void HorizontalMove();
-  bool reportedNoInput_ = false;
+  ServiceLookup<InputManager> input_{"InputManager"};
 };
 
 }  // namespace game
