@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "app/StopSignals.h"
 #include "core/RegisterCoreTypes.h"
 #include "play/RegisterPlayTypes.h"
 #include "engine/EngineModules.h"
@@ -34,6 +35,10 @@ bool CheckFlagsServed(const RunOptions& o) {
   if (!o.screenshot.empty() && !EngineHasModule("render")) ok = Refuse("--screenshot", "drawing");
   if (!o.screenshot.empty() && o.video == VideoMode::Headless) {
     std::fprintf(stderr, "game: --screenshot needs a drawn frame: run with --offscreen instead of --headless\n");
+    ok = false;
+  }
+  if (!o.screenshot.empty() && o.frames == 0) {
+    std::fprintf(stderr, "game: --screenshot needs a drawn frame, and --frames 0 draws none\n");
     ok = false;
   }
   if (o.video == VideoMode::Window && !EngineHasModule("render")) ok = Refuse("a window (no --headless)", "drawing");
@@ -97,6 +102,7 @@ int Run(RunOptions& o, bool checkData) {
     return 1;
   }
 
+  Log::Info("Running the scene {}", start);
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   for (int64_t frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
@@ -113,7 +119,13 @@ int Run(RunOptions& o, bool checkData) {
       last = now;
     }
     Engine::Get().Frame(dt);
-    if (Application::IsQuitRequested()) break;
+    if (runner::StopSignal() != 0 || Application::IsQuitRequested()) break;
+  }
+  // Told to stop by the system: the game goes to the background, then quits, as an app being closed.
+  const int stop = runner::StopSignal();
+  if (stop != 0) {
+    Log::Info("Quitting on {}", runner::StopSignalName());
+    Engine::Get().SendApplicationPause(true);
   }
   Engine::Get().SendApplicationQuit();
   int status = 0;
@@ -123,35 +135,46 @@ int Run(RunOptions& o, bool checkData) {
   if (Log::ErrorCount() > errorsBeforeShutdown) status = 1;
   if (!o.dumpState.empty() && !WriteStateDump(o.dumpState)) status = 1;
   Engine::Get().Reset();
+  // As a shell reports a process ended by a signal, unless a failure says more.
+  if (status == 0 && stop != 0) status = 128 + stop;
   return status;
 }
+
+// A file or folder named by an empty word is a slip, never a choice: an empty
+// --save-dir would use the player's own store, an empty --record record nothing.
+const CLI::Validator kNamed(
+    [](const std::string& name) { return name.empty() ? std::string("needs a file or folder name, not ''") : ""; },
+    "NAME");
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  runner::InstallStopSignals();
   CLI::App app{"The game. Opens a window unless told otherwise."};
   RunOptions o;
   bool headless = false, offscreen = false, checkData = false;
   app.add_flag("--headless", headless, "No window, no sound: null video and audio");
   app.add_flag("--offscreen", offscreen, "Draw into memory instead of a window");
-  app.add_option("--screenshot", o.screenshot, "Write the last frame as PNG");
+  app.add_option("--screenshot", o.screenshot, "Write the last frame as PNG")->check(kNamed);
   app.add_option("--scene", o.scene, "Start in this scene instead of the first of the build list");
   app.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
   app.add_flag("--fixed-clock", o.fixedClock, "Advance exactly 1/60 s per frame");
   app.add_option("--seed", o.seed, "Seed the random source")->each([&](const std::string&) { o.seeded = true; });
-  app.add_option("--input", o.inputFile, "Replay timed input events from FILE");
-  app.add_option("--record", o.recordFile, "Write this run's input events to FILE");
-  app.add_option("--dump-state", o.dumpState, "On exit, write every live object as JSON to FILE");
-  app.add_option("--content", o.contentDir, "Read the authored data from DIR instead of data/");
-  app.add_option("--save-dir", o.saveDir, "Keep the device store in DIR");
-  app.add_option("--cloud-dir", o.cloudDir, "Keep the embedded cloud files in DIR");
+  app.add_option("--input", o.inputFile, "Replay timed input events from FILE")->check(kNamed);
+  app.add_option("--record", o.recordFile, "Write this run's input events to FILE")->check(kNamed);
+  app.add_option("--dump-state", o.dumpState, "On exit, write every live object as JSON to FILE")->check(kNamed);
+  app.add_option("--content", o.contentDir, "Read the authored data from DIR instead of data/")->check(kNamed);
+  app.add_option("--save-dir", o.saveDir, "Keep the device store in DIR")->check(kNamed);
+  app.add_option("--cloud-dir", o.cloudDir, "Keep the embedded cloud files in DIR")->check(kNamed);
   app.add_option("--device-id", o.deviceId, "Use ID as this device's identifier");
   app.add_flag("--offline", o.offline, "Start with the network unreachable");
   app.add_option("--utc", o.utc, "Fix the UTC clock (ISO 8601)");
   app.add_option("--deep-link", o.deepLink, "Deliver a deep link at start");
   app.add_flag("--check-data", checkData, "Validate all authored data and exit");
-  app.add_option("--width", o.width, "Window or picture width in pixels")->check(CLI::PositiveNumber);
-  app.add_option("--height", o.height, "Window or picture height in pixels")->check(CLI::PositiveNumber);
+  app.add_option("--width", o.width, "Window or picture width in pixels")
+      ->check(CLI::Range(1, RunOptions::kMaxFrameSide));
+  app.add_option("--height", o.height, "Window or picture height in pixels")
+      ->check(CLI::Range(1, RunOptions::kMaxFrameSide));
   CLI11_PARSE(app, argc, argv);
   if (headless && offscreen) {
     std::fprintf(stderr, "game: --headless and --offscreen exclude each other\n");

@@ -72,4 +72,47 @@ bool FieldSet::ReadVector(const Json& j, float* out, int n, bool allowShort) {
   return true;
 }
 
+bool FieldSet::ReadIndexed(const Json& j, const Json*& named, size_t& index, bool toObject, const std::string& where) {
+  auto object = j.find("object");
+  if (object == j.end()) {
+    Error(where, R"(expected {"object": an id or a template name, "index": a component index})");
+    return false;
+  }
+  bool ok = true;
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    if (it.key() == "object") continue;
+    if (it.key() != "index") {
+      Error(where + "." + it.key(), "unknown field");
+      ok = false;
+    } else if (toObject) {
+      Error(where + ".index", "a reference to an object takes no index");
+      ok = false;
+    } else {
+      ok = ReadInteger(*it, index, where + ".index") && ok;
+    }
+  }
+  named = &*object;
+  return ok;
+}
+
+GameObject* FieldSet::ReadSceneObject(const Json& named, std::string& error) {
+  if (named.is_string()) {
+    GameObject* root = Assets::Load<GameObject>(named.get<std::string>(), &error);
+    if (!root && error.empty()) error = "unknown template '" + named.get<std::string>() + "'";
+    return root;
+  }
+  if (!refs_) {
+    error = "references to scene objects are not allowed here";
+    return nullptr;
+  }
+  return refs_->ReadObject(named, error);
+}
+
+std::string FieldSet::MissingComponent(const Json& named, const GameObject& go, size_t index, size_t count) {
+  std::string what = named.is_string() ? "template '" + named.get<std::string>() + "'" : "object '" + go.name + "'";
+  if (index == 0) return what + " has no component of the field's type";
+  return what + " has no component of the field's type at index " + std::to_string(index) + " (it has " +
+         std::to_string(count) + ")";
+}
+
 }  // namespace engine

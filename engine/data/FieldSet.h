@@ -117,6 +117,13 @@ class FieldSet {
   FieldSet() = default;
   template <typename T>
   void ReadRef(const Json& j, Ref<T>& r, const std::string& where);
+  // A reference past the first component of a type: {"object": name, "index": n}.
+  bool ReadIndexed(const Json& j, const Json*& named, size_t& index, bool toObject, const std::string& where);
+  // The object a plain reference names: a template by name, else through `refs_`.
+  GameObject* ReadSceneObject(const Json& named, std::string& error);
+  static std::string MissingComponent(const Json& named, const GameObject& go, size_t index, size_t count);
+  template <typename E>
+  OrderedJson WriteSceneRef(const E* p);
   template <typename T>
   bool ReadInteger(const Json& j, T& v, const std::string& where);
   static const char* TypeOfJson(const Json& j);
@@ -250,18 +257,7 @@ OrderedJson FieldSet::WriteValue(const T& v) {
     if constexpr (std::is_base_of_v<Asset, E>) {
       return p->assetName;
     } else {
-      const GameObject* go;
-      if constexpr (std::is_base_of_v<GameObject, E>) {
-        go = p;
-      } else if constexpr (std::is_base_of_v<Component, E>) {
-        go = p->gameObject();
-      } else {
-        auto* c = dynamic_cast<const Component*>(p);
-        go = c ? c->gameObject() : nullptr;
-      }
-      if (!go) return nullptr;
-      if (refs_) return refs_->WriteObject(go);
-      return go->name;
+      return WriteSceneRef(p);
     }
   } else if constexpr (FieldRecord<T>) {
     OrderedJson o = OrderedJson::object();
@@ -313,39 +309,50 @@ template <typename T>
 void FieldSet::ReadRef(const Json& j, Ref<T>& r, const std::string& where) {
   r = nullptr;
   if (j.is_null()) return;
-  if (j.is_string()) {
-    // A name: an asset, or a template (its root, or a component of its root).
-    std::string err;
-    const std::string name = j.get<std::string>();
-    if constexpr (std::is_base_of_v<Asset, T>) {
-      r = Assets::Load<T>(name, &err);
-    } else {
-      GameObject* root = Assets::Load<GameObject>(name, &err);
-      if (root) {
-        if constexpr (std::is_base_of_v<GameObject, T>) {
-          r = root;
-        } else {
-          r = root->GetComponent<T>();
-          if (!r) err = "template '" + name + "' has no component of the field's type";
-        }
-      }
-    }
-    if (!r) Error(where, err.empty() ? "unknown asset '" + name + "'" : err);
-    return;
-  }
   if constexpr (std::is_base_of_v<Asset, T>) {
-    Error(where, std::string("expected an asset name, got ") + TypeOfJson(j));
-  } else {
-    if (!refs_) return Error(where, "references to scene objects are not allowed here");
+    if (!j.is_string()) return Error(where, std::string("expected an asset name, got ") + TypeOfJson(j));
     std::string err;
-    GameObject* go = refs_->ReadObject(j, err);
+    r = Assets::Load<T>(j.get<std::string>(), &err);
+    if (!r) Error(where, err.empty() ? "unknown asset '" + j.get<std::string>() + "'" : err);
+  } else {
+    constexpr bool kObject = std::is_base_of_v<GameObject, T>;
+    size_t index = 0;
+    const Json* named = &j;
+    if (j.is_object() && !ReadIndexed(j, named, index, kObject, where)) return;
+    std::string err;
+    GameObject* go = ReadSceneObject(*named, err);
     if (!go) return Error(where, err);
-    if constexpr (std::is_base_of_v<GameObject, T>) {
+    if constexpr (kObject) {
       r = go;
     } else {
-      r = go->GetComponent<T>();
-      if (!r) Error(where, "object '" + go->name + "' has no component of the field's type");
+      std::vector<T*> all = go->GetComponents<T>();
+      if (index < all.size()) r = all[index];
+      else Error(where, MissingComponent(*named, *go, index, all.size()));
     }
+  }
+}
+
+template <typename E>
+OrderedJson FieldSet::WriteSceneRef(const E* p) {
+  const GameObject* go;
+  if constexpr (std::is_base_of_v<GameObject, E>) {
+    go = p;
+  } else if constexpr (std::is_base_of_v<Component, E>) {
+    go = p->gameObject();
+  } else {
+    auto* c = dynamic_cast<const Component*>(p);
+    go = c ? c->gameObject() : nullptr;
+  }
+  if (!go) return nullptr;
+  OrderedJson named = refs_ ? refs_->WriteObject(go) : OrderedJson(go->name);
+  if constexpr (std::is_base_of_v<GameObject, E>) {
+    return named;
+  } else {
+    std::vector<E*> all = go->GetComponents<E>();
+    auto at = std::find(all.begin(), all.end(), p);
+    if (at == all.end()) return nullptr;  // its destruction was asked for: it counts as gone
+    if (at == all.begin()) return named;
+    return OrderedJson{{"object", std::move(named)}, {"index", at - all.begin()}};
   }
 }
 

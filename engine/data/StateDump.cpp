@@ -66,6 +66,7 @@ OrderedJson DumpState() {
 bool WriteStateDump(const std::string& path) {
   std::ofstream out(path, std::ios::trunc);
   out << DumpState().dump(1) << "\n";
+  out.close();  // the last bytes reach the file here, and so may a full disk
   if (!out) {
     Log::Error("could not write the state dump to {}", path);
     return false;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <sstream>
 
@@ -101,9 +102,25 @@ std::string ParseEvent(const std::vector<std::string>& w, TimedInputEvent& out) 
   }
   if (w.size() != 6) return "expected '<frame> pointer down|move|up <id> <x> <y>'";
   if (!ParseNumber(w[3], e.pointerId) || e.pointerId < 0) return fmt::format("'{}' is not a pointer id", w[3]);
-  if (!ParseNumber(w[4], e.position.x) || !ParseNumber(w[5], e.position.y))
+  // from_chars reads "nan" and "inf" too; neither is a place on the screen.
+  if (!ParseNumber(w[4], e.position.x) || !ParseNumber(w[5], e.position.y) || !std::isfinite(e.position.x) ||
+      !std::isfinite(e.position.y))
     return fmt::format("'{} {}' is not a position", w[4], w[5]);
   return {};
+}
+
+enum class LineRead { Line, End, TooLong };
+
+// Reads up to the next line break, but never more than kMaxLineBytes, so a
+// file without line breaks (such as /dev/zero) is refused, not swallowed.
+LineRead ReadLine(std::istream& in, std::string& line) {
+  line.clear();
+  for (char c; in.get(c);) {
+    if (c == '\n') return LineRead::Line;
+    if (line.size() == InputScript::kMaxLineBytes) return LineRead::TooLong;
+    line += c;
+  }
+  return line.empty() ? LineRead::End : LineRead::Line;
 }
 
 }  // namespace
@@ -121,7 +138,14 @@ std::optional<std::vector<TimedInputEvent>> InputScript::Parse(std::istream& in,
                                                                std::string& error) {
   std::vector<TimedInputEvent> events;
   std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
+  for (int number = 1;; ++number) {
+    const LineRead read = ReadLine(in, line);
+    if (read == LineRead::End || in.bad()) break;
+    if (read == LineRead::TooLong) {
+      error = fmt::format("input file {}, line {}: longer than {} bytes (no line break?)", fileName, number,
+                          kMaxLineBytes);
+      return std::nullopt;
+    }
     auto words = Words(line);
     if (words.empty()) continue;
     TimedInputEvent e;
@@ -150,6 +174,8 @@ std::string InputScript::Format(const TimedInputEvent& t) {
 }
 
 bool InputRecorder::Open(const std::string& path, std::string& error) {
+  path_ = path;
+  failure_.clear();
   out_.open(path, std::ios::out | std::ios::trunc);
   if (!out_) {
     error = fmt::format("record file {}: cannot be written: {}", path, std::strerror(errno));
@@ -157,18 +183,39 @@ bool InputRecorder::Open(const std::string& path, std::string& error) {
   }
   out_ << "# input of a run: <frame> key down|up <key> | <frame> pointer down|move|up <id> <x> <y>"
           " | <frame> text <typed>\n";
-  out_.flush();
+  if (!Flushed("at its start")) {
+    error = failure_;
+    out_.close();
+    return false;
+  }
   return true;
 }
 
-void InputRecorder::Write(int64_t frame, const std::vector<InputEvent>& events) {
-  if (!out_.is_open() || events.empty()) return;
+bool InputRecorder::Write(int64_t frame, const std::vector<InputEvent>& events) {
+  if (!out_.is_open()) return failure_.empty();
+  if (events.empty()) return true;
   for (const InputEvent& e : events) out_ << InputScript::Format({frame, e}) << '\n';
-  out_.flush();  // a run that dies keeps what it recorded
+  // Flushed every frame: a run that dies keeps what it recorded.
+  if (Flushed(fmt::format("at frame {}", frame))) return true;
+  out_.close();
+  return false;
 }
 
-void InputRecorder::Close() {
-  if (out_.is_open()) out_.close();
+bool InputRecorder::Close(std::string& error) {
+  if (out_.is_open()) {
+    out_.close();
+    if (!out_ && failure_.empty())
+      failure_ = fmt::format("record file {}: cannot be written at its end: {}", path_, std::strerror(errno));
+  }
+  error = failure_;
+  return failure_.empty();
+}
+
+bool InputRecorder::Flushed(const std::string& where) {
+  out_.flush();
+  if (out_) return true;
+  failure_ = fmt::format("record file {}: cannot be written {}: {}", path_, where, std::strerror(errno));
+  return false;
 }
 
 }  // namespace engine

@@ -38,6 +38,11 @@ struct TimedInputEvent {
 
 class InputScript {
  public:
+  // A longer line is an error. The longest lines are text events: 64 KiB
+  // holds 16 KiB of typed text even with every byte escaped, far beyond
+  // what one frame's typing brings.
+  static constexpr size_t kMaxLineBytes = 64 * 1024;
+
   // The events of a file; on a fault nothing, and `error` names the file
   // and the line.
   static std::optional<std::vector<TimedInputEvent>> Load(const std::string& path, std::string& error);
@@ -47,16 +52,22 @@ class InputScript {
   static std::string Format(const TimedInputEvent& e);
 };
 
-// Writes the events of a run as they take effect.
+// Writes the events of a run as they take effect. Every write is checked:
+// after a failure nothing more is written and Close reports it.
 class InputRecorder {
  public:
   // False with `error` set when the file cannot be written.
   bool Open(const std::string& path, std::string& error);
-  void Write(int64_t frame, const std::vector<InputEvent>& events);
-  void Close();
+  // False once writing has failed (the file is then closed).
+  bool Write(int64_t frame, const std::vector<InputEvent>& events);
+  // Closes the file; false with `error` set when any write or the close failed.
+  bool Close(std::string& error);
 
  private:
+  bool Flushed(const std::string& where);
   std::ofstream out_;
+  std::string path_;
+  std::string failure_;  // the first failure, empty while all is well
 };
 
 }  // namespace engine

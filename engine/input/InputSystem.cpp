@@ -52,11 +52,15 @@ void InputSystem::OnInput() {
   for (; nextReplay_ < replay_.size() && replay_[nextReplay_].frame <= frame; ++nextReplay_)
     Input::Inject(replay_[nextReplay_].event);
   auto applied = Input::BeginFrame();
-  if (recorder_) recorder_->Write(frame, applied);
+  // A record cut short is no record of the run: the run ends, and fails at shutdown.
+  if (recorder_ && !recorder_->Write(frame, applied)) Application::Quit();
 }
 
 void InputSystem::OnShutdown() {
-  if (recorder_) recorder_->Close();
+  if (!recorder_) return;
+  std::string error;
+  if (!recorder_->Close(error)) Log::Error("{}", error);
+  recorder_.reset();
 }
 
 void InputSystem::SetBackground(bool background) {

@@ -22,6 +22,7 @@ class InputSystem : public EngineSystem {
   ~InputSystem() override;
 
   void OnInput() override;
+  // Closes the record file; a record that could not be written is an error.
   void OnShutdown() override;
 
   // Turns one window event into input (quit requests, keys, typed text, mouse, fingers).
@@ -50,7 +51,8 @@ class InputSystem : public EngineSystem {
 
 void RegisterInputTypes();
 // Replays options.inputFile and records to options.recordFile; a file that
-// cannot be read or written is an error in the log and ends the run.
+// cannot be read or written (at the start or during the run) is an error in
+// the log and ends the run.
 void InstallInputSystems(const RunOptions& options);
 
 }  // namespace engine

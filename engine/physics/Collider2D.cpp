@@ -23,7 +23,7 @@ void Collider2D::OnLoaded(LoadContext& ctx) {
   if (!(friction_ >= 0)) ctx.Error("friction", "must not be negative");
 }
 
-void Collider2D::OnEnable() { PhysicsWorld::Of(*gameObject()->scene()).ColliderWanted(*this, true); }
+void Collider2D::OnEnable() { PhysicsWorld::For(*gameObject()->scene()).ColliderWanted(*this, true); }
 
 void Collider2D::OnDisable() {
   wanted_ = false;

@@ -2,7 +2,8 @@
 // The base of the 2D collider shapes. A collider moves with the nearest
 // Rigidbody2D on its object or above it; without one it is static. Its
 // shape follows the object's scale (a negative scale mirrors it); changing
-// the size, the offset or a scale rebuilds it at the next step.
+// the size, the offset or a scale reshapes it in place at the next step,
+// keeping the contacts it still has.
 #include <vector>
 
 #include "engine/runtime/Math.h"
@@ -74,6 +75,7 @@ class Collider2D : public Behaviour {
   int staticIndex_ = -1;              // in the world's list of static colliders
   std::vector<b2Fixture*> fixtures_;
   uint64_t seenVersion_ = 0;  // transform chain version the shape was built for
+  int filterLayer_ = 0;       // the object's layer its contacts were filtered for
   Vector3 builtFrame_{};      // placement relative to the body: x, y, angle
   Vector2 builtScale_{1, 1};
 };

@@ -17,6 +17,7 @@
 #include "engine/runtime/RunOptions.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 
 namespace engine {
 namespace {
@@ -54,6 +55,12 @@ class PhysicsSystem : public EngineSystem {
     steps_ = 0;
     float alpha = dt > 0 ? rest_ / dt : 1;
     ForEachWorld([alpha](PhysicsWorld& w) { w.Interpolate(alpha); });
+  }
+
+  void OnSceneLoaded(Scene& scene) override {
+    if (scene.kind() != Scene::Kind::Level) return;
+    for (Scene* kept : SceneManager::LoadedScenes())
+      if (kept->kind() == Scene::Kind::Persistent) PhysicsWorld::Of(scene).Adopt(*kept);
   }
 
   void OnSceneUnloading(Scene& scene) override {

@@ -84,6 +84,19 @@ struct PhysicsWorld::ManualPair {
   bool operator==(const ManualPair& o) const { return idA == o.idA && idB == o.idB; }
 };
 
+// One side of an entered pair, told of the stay at each later step: the
+// behaviours of its objects that may handle it (an empty default handler
+// takes itself off the list once it has run, and a pair nobody listens to
+// leaves the stay list, so that resting contacts cost nothing).
+struct PhysicsWorld::Stay {
+  uint64_t key;
+  Ref<Collider2D> self, other;
+  Ref<Rigidbody2D> selfBody, otherBody;
+  bool trigger;
+  uint64_t since;  // the step that began it
+  std::vector<Ref<Behaviour>> receivers;
+};
+
 class PhysicsWorld::Listener : public b2ContactListener {
  public:
   explicit Listener(PhysicsWorld& w) : w_(w) {}
@@ -122,7 +135,24 @@ b2Vec2 ShapeBuilder::Map(Vector2 p) const {
   return Rotate(s, frame_.z) + b2Vec2{frame_.x, frame_.y};
 }
 
+// Copies a shape over one of the same kind.
+static void AssignShape(b2Shape& to, const b2Shape& from) {
+  switch (from.GetType()) {
+    case b2Shape::e_circle: static_cast<b2CircleShape&>(to) = static_cast<const b2CircleShape&>(from); break;
+    case b2Shape::e_edge: static_cast<b2EdgeShape&>(to) = static_cast<const b2EdgeShape&>(from); break;
+    case b2Shape::e_polygon: static_cast<b2PolygonShape&>(to) = static_cast<const b2PolygonShape&>(from); break;
+    default: break;
+  }
+}
+
 void ShapeBuilder::Add(const b2Shape& shape) {
+  if (!created_ && reused_ < reuse_.size() && reuse_[reused_]->GetType() == shape.GetType()) {
+    b2Fixture* f = reuse_[reused_++];
+    AssignShape(*f->GetShape(), shape);
+    out_.push_back(f);
+    return;
+  }
+  created_ = true;  // the rest are new: the order of the old ones no longer holds
   def_.shape = &shape;
   out_.push_back(body_->CreateFixture(&def_));
 }
@@ -231,6 +261,29 @@ PhysicsWorld& PhysicsWorld::Of(Scene& scene) {
   return w;
 }
 
+PhysicsWorld& PhysicsWorld::For(Scene& scene) { return Of(HomeOf(scene)); }
+
+Scene& PhysicsWorld::HomeOf(Scene& scene) {
+  if (scene.kind() != Scene::Kind::Persistent) return scene;
+  Scene* active = SceneManager::GetActiveScene();
+  if (!active) return scene;
+  const PhysicsWorld* w = active->FindExtension<PhysicsWorld>();
+  return w && w->dead_ ? scene : *active;  // an active scene on its way out takes nobody in
+}
+
+void PhysicsWorld::Adopt(Scene& kept) {
+  if (dead_) return;
+  if (PhysicsWorld* own = Find(kept); own && own != this) own->MoveForeign();
+  for (auto& go : kept.objects())
+    for (auto& comp : go->components()) {
+      if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get())) {
+        if (rb->wanted_ && !rb->world_) MarkDirty(*rb);
+      } else if (auto* c = dynamic_cast<Collider2D*>(comp.get())) {
+        if (c->wanted_ && !c->world_) MarkDirty(*c);
+      }
+    }
+}
+
 PhysicsWorld* PhysicsWorld::Find(Scene& scene) {
   PhysicsWorld* w = scene.FindExtension<PhysicsWorld>();
   return w && w->scene_ && !w->dead_ ? w : nullptr;
@@ -252,6 +305,9 @@ void PhysicsWorld::Shutdown() {
     c.dirty_ = false;
   };
   for (Rigidbody2D* rb : bodies_) {
+    // A kept body carries on in the next world as it was.
+    if (rb->drawnPose_) WriteTransform(*rb, rb->body_->GetPosition(), rb->body_->GetAngle());
+    KeepMotion(*rb);
     for (Collider2D* c : rb->colliders_) forget(*c);
     rb->colliders_.clear();
     rb->world_ = nullptr;
@@ -271,6 +327,7 @@ void PhysicsWorld::Shutdown() {
   events_.clear();
   manual_.clear();
   entered_.clear();
+  stays_.clear();
   world_.reset();
 }
 
@@ -354,21 +411,33 @@ void PhysicsWorld::ApplyPending() {
 
 bool PhysicsWorld::ShouldExist(const Component& c, bool wanted) const {
   const GameObject* go = c.gameObject();
-  return wanted && c.IsAlive() && Usable(go) && go->scene() == scene_;
+  return wanted && c.IsAlive() && Usable(go) && go->scene() && &HomeOf(*go->scene()) == scene_;
 }
 
 // A component whose object now lives in another scene goes to that scene's world.
 bool PhysicsWorld::Foreign(Component& c) {
   Scene* s = c.IsAlive() && c.gameObject() ? c.gameObject()->scene() : nullptr;
-  return s && s != scene_;
+  return s && &HomeOf(*s) != scene_;
+}
+
+void PhysicsWorld::KeepMotion(Rigidbody2D& rb) {
+  rb.pendingVelocity_ = FromB2(rb.body_->GetLinearVelocity());
+  rb.pendingAngular_ = rb.body_->GetAngularVelocity() * Mathf::Rad2Deg;
 }
 
 void PhysicsWorld::ReconcileBody(Rigidbody2D& rb) {
   if (Foreign(rb)) {
     auto colliders = rb.colliders_;
-    if (rb.body_) DestroyBody(rb);
+    if (rb.body_) {
+      KeepMotion(rb);
+      Vector2 velocity = rb.pendingVelocity_;
+      float spin = rb.pendingAngular_;
+      DestroyBody(rb);
+      rb.pendingVelocity_ = velocity;  // it moves on in the other world
+      rb.pendingAngular_ = spin;
+    }
     rb.world_ = nullptr;
-    PhysicsWorld& other = Of(*rb.gameObject()->scene());
+    PhysicsWorld& other = For(*rb.gameObject()->scene());
     other.MarkDirty(rb);
     for (Collider2D* c : colliders) other.MarkDirty(*c);
     return;
@@ -395,7 +464,7 @@ void PhysicsWorld::ReconcileCollider(Collider2D& c) {
   if (Foreign(c)) {
     if (c.body_) Detach(c);
     c.world_ = nullptr;
-    Of(*c.gameObject()->scene()).MarkDirty(c);
+    For(*c.gameObject()->scene()).MarkDirty(c);
     return;
   }
   bool want = ShouldExist(c, c.wanted_);
@@ -408,7 +477,6 @@ void PhysicsWorld::ReconcileCollider(Collider2D& c) {
   if (want && !attached) {
     Attach(c, target);
   } else if (want && c.shapeDirty_) {
-    DestroyFixtures(c);
     BuildFixtures(c);
     if (c.rigidbody_) ApplyMass(*c.rigidbody_);
     WakeAround(c);
@@ -481,10 +549,14 @@ void PhysicsWorld::Attach(Collider2D& c, Rigidbody2D* rb) {
     def.angle = AngleRadians(t);
     c.body_ = world_->CreateBody(&def);
     c.staticIndex_ = static_cast<int>(statics_.size());
-    statics_.push_back({t, 0, &c});
+    statics_.push_back({t, 0, &c, 0});
   }
   BuildFixtures(c);
-  if (!rb) statics_[static_cast<size_t>(c.staticIndex_)].version = c.seenVersion_;
+  if (!rb) {
+    StaticSlot& slot = statics_[static_cast<size_t>(c.staticIndex_)];
+    slot.version = c.seenVersion_;
+    slot.layer = c.filterLayer_;
+  }
   if (rb) ApplyMass(*rb);
   WakeAround(c);
 }
@@ -524,7 +596,13 @@ void PhysicsWorld::PlaceFrame(const Collider2D& c, Vector3& frame, Vector2& scal
   frame = {rel.x, rel.y, AngleRadians(ct) - bodyAngle};
 }
 
+// Builds the collider's shape, reshaping the fixtures it has where it can;
+// a trigger that became solid, or the reverse, starts afresh.
 void PhysicsWorld::BuildFixtures(Collider2D& c) {
+  if (!c.fixtures_.empty() && c.fixtures_.front()->IsSensor() != c.isTrigger_) DestroyFixtures(c);
+  std::vector<b2Fixture*>& old = scratchFixtures_;
+  old.swap(c.fixtures_);
+  c.fixtures_.clear();
   b2FixtureDef def;
   def.density = 1;  // the body's mass is set from its authored field afterwards
   def.friction = c.friction_;
@@ -534,10 +612,15 @@ void PhysicsWorld::BuildFixtures(Collider2D& c) {
   Vector3 frame;
   Vector2 scale;
   PlaceFrame(c, frame, scale);
-  ShapeBuilder builder(c.body_, def, frame, scale, c.fixtures_);
+  ShapeBuilder builder(c.body_, def, frame, scale, c.fixtures_, old);
   c.BuildShape(builder);
+  for (size_t i = builder.reused_; i < old.size(); ++i) c.body_->DestroyFixture(old[i]);
+  // Box2D sees a shape changed in place once its proxies are moved.
+  if (builder.reused_ > 0) c.body_->SetTransform(c.body_->GetPosition(), c.body_->GetAngle());
+  old.clear();
   c.builtFrame_ = frame;
   c.builtScale_ = scale;
+  c.filterLayer_ = c.gameObject()->layer;
   c.shapeDirty_ = false;
   c.seenVersion_ = ChainVersion(c.transform());
 }
@@ -627,7 +710,6 @@ void PhysicsWorld::CheckCollider(Collider2D& c) {
   bool same = near(frame.x, c.builtFrame_.x) && near(frame.y, c.builtFrame_.y) && near(frame.z, c.builtFrame_.z) &&
               near(scale.x, c.builtScale_.x) && near(scale.y, c.builtScale_.y);
   if (same && !c.shapeDirty_) return;
-  DestroyFixtures(c);
   BuildFixtures(c);
   if (c.rigidbody_) ApplyMass(*c.rigidbody_);
   WakeAround(c);
@@ -687,8 +769,10 @@ void PhysicsWorld::Step(float dt) {
     // transform; one on a child may move on its own.
     bool moved = PullBody(*rb) || rb->collidersMoved_;
     rb->collidersMoved_ = false;
-    for (Collider2D* c : rb->colliders_)
+    for (Collider2D* c : rb->colliders_) {
       if (moved || c->shapeDirty_ || c->transform() != rb->transform()) CheckCollider(*c);
+      if (c->gameObject()->layer != c->filterLayer_) Refilter(*c);
+    }
     b2Body* body = rb->body_;
     rb->previousPosition_ = FromB2(body->GetPosition());
     rb->previousAngle_ = body->GetAngle();
@@ -710,6 +794,7 @@ void PhysicsWorld::Step(float dt) {
     rb->awakeBeforeStep_ = body->IsAwake();
   }
   for (StaticSlot& s : statics_) {
+    if (s.transform->gameObject()->layer != s.layer) Refilter(*s.collider);
     if (ChainVersion(s.transform) == s.version) continue;
     CheckCollider(*s.collider);
     s.version = s.collider->seenVersion_;
@@ -736,8 +821,10 @@ void PhysicsWorld::Step(float dt) {
     }
   }
   if (kinematic || !manual_.empty()) UpdateManualPairs();
+  ++steps_;
   locked_ = false;
   Settle();
+  if (!stays_.empty() && !dead_) DispatchStays();
 }
 
 void PhysicsWorld::Interpolate(float alpha) {
@@ -834,9 +921,9 @@ void PhysicsWorld::Deliver(const Event& e, bool sideA) {
     // An enter whose objects went away earlier in this dispatch is dropped.
     if (!self || !other || !self->wanted_ || !other->wanted_) return;
     if (!Usable(self->gameObject()) || !Usable(other->gameObject())) return;
-    if (!entered_.insert(key).second) return;
+    if (!entered_.try_emplace(key, kNotListening).second) return;
   } else {
-    if (entered_.erase(key) == 0 || !self || !other) return;
+    if (!RemoveStay(key) || !self || !other) return;
   }
 
   GameObject* owners[2] = {self->gameObject(), nullptr};
@@ -850,11 +937,18 @@ void PhysicsWorld::Deliver(const Event& e, bool sideA) {
     collision.relativeVelocity = sideA ? e.relativeVelocity : -e.relativeVelocity;
   }
   std::vector<Ref<Behaviour>>& receivers = receivers_;  // the dispatch never nests within a world
+  size_t stay = kNotListening;
   for (GameObject* go : owners) {
     if (!go || !Usable(go)) continue;
     receivers.clear();
     for (auto& comp : go->components())
       if (auto* b = dynamic_cast<Behaviour*>(comp.get())) receivers.emplace_back(b);
+    if (e.enter())
+      for (auto& r : receivers) {
+        if (!r->HandlesStay(e.trigger())) continue;
+        if (stay == kNotListening) stay = AddStay(key, e, sideA);
+        stays_[stay].receivers.push_back(r);
+      }
     Ref<GameObject> alive(go);
     for (auto& r : receivers) {
       if (!alive || !Usable(go) || !other) break;
@@ -869,20 +963,112 @@ void PhysicsWorld::Deliver(const Event& e, bool sideA) {
   }
 }
 
+size_t PhysicsWorld::AddStay(uint64_t key, const Event& e, bool sideA) {
+  entered_[key] = static_cast<uint32_t>(stays_.size());
+  stays_.push_back({key, sideA ? e.a : e.b, sideA ? e.b : e.a, sideA ? e.bodyA : e.bodyB, sideA ? e.bodyB : e.bodyA,
+                    e.trigger(), steps_, {}});
+  return stays_.size() - 1;
+}
+
+bool PhysicsWorld::RemoveStay(uint64_t key) {
+  auto it = entered_.find(key);
+  if (it == entered_.end()) return false;
+  uint32_t slot = it->second;
+  entered_.erase(it);
+  if (slot != kNotListening) DropStay(slot);
+  return true;
+}
+
+// Takes a pair off the stay list (swapping the last one in): it stays entered.
+void PhysicsWorld::DropStay(size_t slot) {
+  if (slot + 1 != stays_.size()) {
+    stays_[slot] = std::move(stays_.back());
+    entered_[stays_[slot].key] = static_cast<uint32_t>(slot);
+  }
+  stays_.pop_back();
+}
+
+void PhysicsWorld::StopListening(size_t slot) {
+  entered_[stays_[slot].key] = kNotListening;
+  DropStay(slot);
+}
+
+// Each pair entered at an earlier step hears of its stay; what a handler
+// changes waits, as in the dispatch, and the exits it causes go out after.
+void PhysicsWorld::DispatchStays() {
+  locked_ = true;
+  for (size_t i = 0; i < stays_.size() && !dead_;) {
+    if (stays_[i].since != steps_) Stayed(stays_[i]);
+    if (dead_) return;
+    if (stays_[i].receivers.empty()) {
+      StopListening(i);  // the last one moved in is looked at next
+    } else {
+      ++i;
+    }
+  }
+  locked_ = false;
+  Settle();
+}
+
+void PhysicsWorld::Stayed(Stay& s) {
+  Collider2D* self = s.self.get();
+  Collider2D* other = s.other.get();
+  if (!self || !other || !self->wanted_ || !other->wanted_) return;
+  Collision2D collision;
+  if (!s.trigger) {
+    collision.collider = other;
+    collision.otherCollider = self;
+    collision.rigidbody = s.otherBody.get();
+    collision.otherRigidbody = s.selfBody.get();
+    b2Vec2 v = other->body_ ? other->body_->GetLinearVelocity() : b2Vec2_zero;
+    if (self->body_) v -= self->body_->GetLinearVelocity();
+    collision.relativeVelocity = FromB2(v);
+  }
+  // A handler may end this pair or others; the list stays put until the step is over.
+  for (size_t k = 0; k < s.receivers.size();) {
+    Behaviour* r = s.receivers[k].get();
+    if (!r || !Usable(r->gameObject()) || !s.other || !s.other->wanted_) {
+      ++k;
+      continue;
+    }
+    if (s.trigger) {
+      r->OnTriggerStay2D(*other);
+    } else {
+      r->OnCollisionStay2D(collision);
+    }
+    if (dead_) return;
+    r = s.receivers[k].get();
+    if (!r || r->HandlesStay(s.trigger)) {
+      ++k;
+    } else {
+      s.receivers[k] = std::move(s.receivers.back());
+      s.receivers.pop_back();
+    }
+  }
+}
+
 // ---- queries ----
 
 void PhysicsWorld::Refilter(int layerA, int layerB) {
   auto refilter = [&](Collider2D& c) {
     int l = c.gameObject()->layer;
-    if (l != layerA && l != layerB) return;
-    for (b2Fixture* f : c.fixtures_) {
-      f->Refilter();
-      if (f->GetBody()->GetType() != b2_staticBody) f->GetBody()->SetAwake(true);
-    }
+    if (l == layerA || l == layerB) Refilter(c);
   };
   for (Rigidbody2D* rb : bodies_)
     for (Collider2D* c : rb->colliders_) refilter(*c);
   for (StaticSlot& s : statics_) refilter(*s.collider);
+}
+
+// Box2D asks the filter again at the next step: pairs now kept apart end
+// there, and pairs now allowed are made.
+void PhysicsWorld::Refilter(Collider2D& c) {
+  c.filterLayer_ = c.gameObject()->layer;
+  if (c.staticIndex_ >= 0) statics_[static_cast<size_t>(c.staticIndex_)].layer = c.filterLayer_;
+  for (b2Fixture* f : c.fixtures_) {
+    f->Refilter();
+    if (f->GetBody()->GetType() != b2_staticBody) f->GetBody()->SetAwake(true);
+  }
+  WakeAround(c);
 }
 
 bool PhysicsWorld::Touching(const Collider2D& a, const Collider2D& b) const {

@@ -7,7 +7,8 @@
 //
 // A step: accumulated forces applied, frozen axes zeroed, the Box2D step,
 // frozen axes held (the freeze fix-up), transforms written, then the contacts
-// collected during the step dispatched. Interpolated bodies get a drawn pose
+// collected during the step dispatched, then the stays of the pairs entered
+// at earlier steps. A change of an object's layer is seen at the next step. Interpolated bodies get a drawn pose
 // blended between their last two physics poses in the frame's animation
 // phase; the physics pose is put back at the start of the next frame, so
 // game code in FixedUpdate and Update always sees the physics pose.
@@ -17,7 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/physics/Collider2D.h"
@@ -33,7 +34,8 @@ inline Vector2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
 
 // Turns a collider's description into fixtures on a Box2D body: points are
 // in the collider's space, mapped through its scale and its placement on
-// the body.
+// the body. Fixtures the collider already has are reshaped in place, in
+// order, while their kinds match, so that Box2D keeps their contacts.
 class ShapeBuilder {
  public:
   void Box(Vector2 center, Vector2 size);
@@ -43,8 +45,9 @@ class ShapeBuilder {
 
  private:
   friend class PhysicsWorld;
-  ShapeBuilder(b2Body* body, b2FixtureDef def, Vector3 frame, Vector2 scale, std::vector<b2Fixture*>& out)
-      : body_(body), def_(def), frame_(frame), scale_(scale), out_(out) {}
+  ShapeBuilder(b2Body* body, b2FixtureDef def, Vector3 frame, Vector2 scale, std::vector<b2Fixture*>& out,
+               const std::vector<b2Fixture*>& reuse)
+      : body_(body), def_(def), frame_(frame), scale_(scale), out_(out), reuse_(reuse) {}
   b2Vec2 Map(Vector2 p) const;
   void Add(const b2Shape& shape);
   void AddConvex(const std::vector<b2Vec2>& points);
@@ -54,6 +57,9 @@ class ShapeBuilder {
   Vector3 frame_;  // x, y, angle in radians
   Vector2 scale_;
   std::vector<b2Fixture*>& out_;
+  const std::vector<b2Fixture*>& reuse_;
+  size_t reused_ = 0;  // fixtures of reuse_ taken, from the front
+  bool created_ = false;
 };
 
 class PhysicsWorld {
@@ -65,6 +71,12 @@ class PhysicsWorld {
 
   // The world of a scene, made on first use.
   static PhysicsWorld& Of(Scene& scene);
+  // The world the objects of a scene live in: objects kept across loads
+  // live in the active scene's (their own scene's only while none is).
+  static PhysicsWorld& For(Scene& scene);
+  static Scene& HomeOf(Scene& scene);
+  // A scene was loaded: the kept objects come over to its world.
+  void Adopt(Scene& kept);
   static PhysicsWorld* Find(Scene& scene);
   // The live worlds of the loaded scenes.
   static const std::vector<PhysicsWorld*>& All();
@@ -99,6 +111,8 @@ class PhysicsWorld {
 
   // ---- queries ----
   void Refilter(int layerA, int layerB);
+  // Asks the filter again about every contact of the collider (its object's layer changed).
+  void Refilter(Collider2D& c);
   bool Touching(const Collider2D& a, const Collider2D& b) const;
   // Every fixture whose proxy box overlaps `box` and that a query with this
   // mask sees; `fn(fixture, child)` returns false to stop.
@@ -114,6 +128,7 @@ class PhysicsWorld {
   class Filter;
   struct Event;
   struct ManualPair;
+  struct Stay;
 
   void Init(Scene& scene);
   template <typename T>
@@ -125,6 +140,7 @@ class PhysicsWorld {
   void ReconcileCollider(Collider2D& c);
   bool ShouldExist(const Component& c, bool wanted) const;
   bool Foreign(Component& c);
+  void KeepMotion(Rigidbody2D& rb);  // the body's velocity, for the next body made for it
   Rigidbody2D* NearestBody(Collider2D& c);
   void CreateBody(Rigidbody2D& rb);
   void DestroyBody(Rigidbody2D& rb);
@@ -143,6 +159,12 @@ class PhysicsWorld {
   void DropManualPairs(const Collider2D& c);
   void Dispatch();
   void Deliver(const Event& e, bool sideA);
+  size_t AddStay(uint64_t key, const Event& e, bool sideA);
+  bool RemoveStay(uint64_t key);
+  void DropStay(size_t slot);
+  void StopListening(size_t slot);
+  void DispatchStays();
+  void Stayed(Stay& s);
 
   std::unique_ptr<b2World> world_;
   std::unique_ptr<Listener> listener_;
@@ -155,6 +177,7 @@ class PhysicsWorld {
     const Transform* transform;
     uint64_t version;
     Collider2D* collider;
+    int layer;  // the collider's filter layer, kept here for the step's poll
   };
   std::vector<StaticSlot> statics_;
   size_t objectCount_ = 0;  // of the scene at the last step: a change may mean objects left it
@@ -162,9 +185,15 @@ class PhysicsWorld {
   std::vector<Ref<Collider2D>> dirtyColliders_;
   std::vector<std::function<void()>> deferred_;
   std::vector<Event> events_;
+  std::vector<b2Fixture*> scratchFixtures_;  // a collider's fixtures while they are reshaped
   std::vector<ManualPair> manual_;  // trigger pairs Box2D does not make (no dynamic side)
   std::vector<Ref<Behaviour>> receivers_;
-  std::unordered_set<uint64_t> entered_;  // (receiver, other) told of an enter and not yet of the exit
+  // (receiver, other) told of an enter and not yet of the exit, to its slot
+  // in stays_, the pairs whose stay someone may handle.
+  static constexpr uint32_t kNotListening = UINT32_MAX;
+  std::unordered_map<uint64_t, uint32_t> entered_;
+  std::vector<Stay> stays_;
+  uint64_t steps_ = 0;
   bool locked_ = false;
   bool dead_ = false;
 };

@@ -18,7 +18,7 @@ void Rigidbody2D::Fields(FieldSet& f) {
   f("interpolation", interpolation_);
 }
 
-void Rigidbody2D::OnEnable() { PhysicsWorld::Of(*gameObject()->scene()).BodyWanted(*this, true); }
+void Rigidbody2D::OnEnable() { PhysicsWorld::For(*gameObject()->scene()).BodyWanted(*this, true); }
 
 void Rigidbody2D::OnDisable() {
   wanted_ = false;

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/render/Graphics.h"
 #include "engine/render/SurfaceImage.h"
@@ -78,13 +79,23 @@ bool Image::SavePng(const std::string& path, std::string& error) const {
     error = path + ": " + SDL_GetError();
     return false;
   }
-  int rc = IMG_SavePNG(s, path.c_str());
-  SDL_FreeSurface(s);
-  if (rc != 0) {
-    error = path + ": cannot write the PNG (" + IMG_GetError() + ")";
+  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "wb");
+  if (!file) {
+    SDL_FreeSurface(s);
+    error = path + ": cannot be written (" + SDL_GetError() + ")";
     return false;
   }
-  return true;
+  // The file is written through a buffer: a full disk may show only when it is closed.
+  const bool encoded = IMG_SavePNG_RW(s, file, 0) == 0;
+  if (!encoded) error = path + ": cannot write the PNG (" + IMG_GetError() + ")";
+  const bool closed = SDL_RWclose(file) == 0;
+  if (encoded && !closed) error = path + ": cannot write the PNG (" + SDL_GetError() + ")";
+  SDL_FreeSurface(s);
+  if (encoded && closed) return true;
+  // A picture cut short is no picture; a device such as /dev/full stays.
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
+  return false;
 }
 
 Texture::Texture(Image image) : image_(std::move(image)), id_(nextTextureId++) {}

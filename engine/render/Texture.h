@@ -41,7 +41,8 @@ struct Image {
   // The pixels of `rect` as a new image (clipped to this image).
   Image Crop(IntRect rect) const;
 
-  // PNG files through SDL_image. Errors name the file.
+  // PNG files through SDL_image. Errors name the file; a PNG that could not
+  // be written whole is removed.
   static bool LoadPng(const std::string& path, Image& out, std::string& error);
   bool SavePng(const std::string& path, std::string& error) const;
 };

@@ -78,6 +78,8 @@ void Engine::SendToBehaviours(const std::function<void(Behaviour&)>& fn) {
 }
 
 void Engine::SendApplicationPause(bool paused) {
+  if (paused == paused_) return;  // a pause is heard once, however many ways it comes
+  paused_ = paused;
   SendToBehaviours([paused](Behaviour& b) { b.OnApplicationPause(paused); });
 }
 
@@ -121,6 +123,7 @@ void Engine::Reset() {
   delayed_.clear();
   accumulator_ = 0;
   inFrame_ = false;
+  paused_ = false;
   Time::Reset();
   Application::ResetQuit();
 }

@@ -46,7 +46,8 @@ class Engine {
   void Frame(float realSeconds);
   bool inFrame() const { return inFrame_; }
 
-  // Application lifecycle callbacks to every live behaviour.
+  // Application lifecycle callbacks to every live behaviour. The pause
+  // notification is sent on a change only: never twice in a row alike.
   void SendApplicationPause(bool paused);
   void SendApplicationQuit();
 
@@ -71,6 +72,7 @@ class Engine {
   std::vector<Delayed> delayed_;
   double accumulator_ = 0;
   bool inFrame_ = false;
+  bool paused_ = false;  // what the last pause notification said
 };
 
 }  // namespace engine

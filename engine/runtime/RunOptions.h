@@ -9,9 +9,13 @@ namespace engine {
 enum class VideoMode { Window, Offscreen, Headless };
 
 struct RunOptions {
+  // The widest and tallest frame asked for: an 8K screen fits, and the frame's
+  // few copies (drawing surface, target, kept last frame) stay near 1 GB.
+  static constexpr int kMaxFrameSide = 8192;
+
   VideoMode video = VideoMode::Window;
-  int width = 1280;
-  int height = 720;
+  int width = 1280;   // pixels, 1 to kMaxFrameSide
+  int height = 720;   // pixels, 1 to kMaxFrameSide
   std::string screenshot;  // PNG of the last frame
   std::string inputFile;   // timed input events to replay
   std::string recordFile;  // where to write the input events of this run

@@ -27,26 +27,56 @@ void GameObject::SetActive(bool active) {
   RefreshActive();
 }
 
-void GameObject::RefreshActive() {
+bool GameObject::ShouldBeActive() const {
   const Transform* parent = transform_.parent();
-  bool should = activeSelf_ && !destroyRequested_ && scene_ && scene_->activationAllowed() &&
-                (!parent || parent->gameObject()->activeInHierarchy_);
+  return activeSelf_ && !destroyRequested_ && scene_ && scene_->activationAllowed() &&
+         (!parent || parent->gameObject()->activeInHierarchy_);
+}
+
+void GameObject::RefreshActive() {
+  bool should = ShouldBeActive();
   if (should == activeInHierarchy_) return;
-  activeInHierarchy_ = should;
-  // Components added during a creation step are taken in turn too.
-  for (size_t i = 0; i < components_.size(); ++i) {
-    if (activeInHierarchy_ != should) return;  // a callback flipped us back
-    Component& c = *components_[i];
-    if (should) {
-      ActivateComponent(c);
-    } else {
-      DeactivateComponent(c);
-    }
+  if (should) {
+    std::vector<Ref<GameObject>> order;
+    MarkComingUp(order);
+    RunComingUp(order);
+    return;
   }
-  if (activeInHierarchy_ != should) return;
+  activeInHierarchy_ = false;
+  comingUp_ = false;
+  // Components added during a leaving step are taken in turn too.
+  for (size_t i = 0; i < components_.size(); ++i) {
+    if (activeInHierarchy_) return;  // a callback turned us back on
+    DeactivateComponent(*components_[i]);
+  }
+  if (activeInHierarchy_) return;
   auto children = transform_.children();  // a callback may re-parent
   for (Transform* child : children) {
     if (child->parent() == &transform_) child->gameObject()->RefreshActive();
+  }
+}
+
+void GameObject::MarkComingUp(std::vector<Ref<GameObject>>& order) {
+  if (activeInHierarchy_ || !ShouldBeActive()) return;
+  activeInHierarchy_ = true;
+  comingUp_ = true;
+  order.emplace_back(this);
+  for (Transform* child : transform_.children()) child->gameObject()->MarkComingUp(order);
+}
+
+void GameObject::RunComingUp(const std::vector<Ref<GameObject>>& order) {
+  for (const Ref<GameObject>& r : order) {
+    GameObject* go = r.get();
+    if (!go || !go->comingUp_) continue;  // gone, or a callback already turned it off (or on again)
+    go->comingUp_ = false;
+    // Its destruction may have been asked for meanwhile: then it never wakes.
+    if (!go->ShouldBeActive()) {
+      go->RefreshActive();
+      continue;
+    }
+    // Components added during a creation step are taken in turn too.
+    for (size_t i = 0; i < go->components_.size() && go->activeInHierarchy_; ++i)
+      go->ActivateComponent(*go->components_[i]);
   }
 }
 
@@ -99,7 +129,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->owner_ = this;
   components_.push_back(std::move(component));
-  if (activeInHierarchy_) ActivateComponent(*c);
+  if (activeInHierarchy_ && !comingUp_) ActivateComponent(*c);  // else in its turn
   return c;
 }
 

@@ -107,6 +107,13 @@ class GameObject : public Object {
     out.insert(out.end(), mine.begin(), mine.end());
     for (Transform* c : transform_.children()) c->gameObject()->CollectInChildren(out, includeInactive);
   }
+  bool ShouldBeActive() const;
+  // Coming up, an object and every part of it that will be active count as
+  // active before any of their creation steps runs (so those steps find one
+  // another); `order` lists them in authored order, depth first.
+  void MarkComingUp(std::vector<Ref<GameObject>>& order);
+  // Runs the creation and enable steps of the marked objects in that order.
+  static void RunComingUp(const std::vector<Ref<GameObject>>& order);
   void ActivateComponent(Component& c);
   void DeactivateComponent(Component& c);
 
@@ -116,6 +123,7 @@ class GameObject : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroyRequested_ = false;
+  bool comingUp_ = false;  // counts as active; its creation steps have not run yet
   bool leaving_ = false;  // its disable and destroy steps are running
 };
 

@@ -43,7 +43,9 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
 
 void Scene::Activate() {
   live_ = true;
-  for (GameObject* root : GetRootGameObjects()) root->RefreshActive();
+  std::vector<Ref<GameObject>> order;
+  for (GameObject* root : GetRootGameObjects()) root->MarkComingUp(order);
+  GameObject::RunComingUp(order);
 }
 
 void Scene::RegisterBehaviour(Behaviour* b) {

@@ -34,8 +34,9 @@ class Scene {
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
   std::vector<GameObject*> GetRootGameObjects() const;
 
-  // Makes the scene live: every root in authored order is activated, depth
-  // first, running the creation and enable steps of its active objects.
+  // Makes the scene live: every object that will be active counts as active
+  // at once, then their creation and enable steps run in authored order,
+  // depth first.
   void Activate();
   // Disables and destroys everything (OnDisable of all, then OnDestroy of all).
   void UnloadAll();

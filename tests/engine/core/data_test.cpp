@@ -162,6 +162,20 @@ TEST_F(Data, EveryFaultIsAnErrorNamingFileObjectAndField) {
       {"override switch on a plain component",
        R"({"objects": [{"template": "Painted", "overrides": {"Paint": {"enabled": false}}}]})",
        "Painted.overrides.Paint.enabled: this component has no enabled switch"},
+      {"component index past the last",
+       R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Recorder"}, {"type": "TuningUser", "target": {"object": 1, "index": 1}}]}]})",
+       "A.TuningUser.target: object 'A' has no component of the field's type at index 1 (it has 1)"},
+      {"negative component index",
+       R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Recorder"}, {"type": "TuningUser", "target": {"object": 1, "index": -1}}]}]})",
+       "A.TuningUser.target.index: -1 is out of range"},
+      {"unknown member of a reference",
+       R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Recorder"}, {"type": "TuningUser", "target": {"object": 1, "slot": 1}}]}]})",
+       "A.TuningUser.target.slot: unknown field"},
+      {"reference without its object", R"({"objects": [{"name": "A", "components": [{"type": "TuningUser", "target": {"index": 1}}]}]})",
+       "A.TuningUser.target: expected {\"object\": an id or a template name, \"index\": a component index}"},
+      {"index on a reference to an object",
+       R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Recorder", "other": {"object": 1, "index": 1}}]}]})",
+       "A.Recorder.other.index: a reference to an object takes no index"},
   };
   for (const auto& c : cases) {
     auto errors = ErrorsOf(c.scene);
@@ -173,6 +187,49 @@ TEST_F(Data, EveryFaultIsAnErrorNamingFileObjectAndField) {
   // A valid binding loads.
   EXPECT_NE(LoadSceneJson(R"({"objects": [{"name": "A", "components": [{"type": "Recorder"}, {"type": "Binder", "method": "Ping"}]}]})"),
             nullptr);
+}
+
+// A reference to a component names its object and, past the first, its
+// index among that object's components of the field's type.
+TEST_F(Data, AReferenceToTheSecondComponentOfATypeKeepsItThroughCopiesAndTheDump) {
+  ASSERT_NE(LoadSceneJson(R"({"objects": [
+    {"id": 1, "name": "Pair", "components": [{"type": "Recorder", "label": "first"}, {"type": "Recorder", "label": "second"}]},
+    {"name": "First", "components": [{"type": "TuningUser", "target": 1}]},
+    {"name": "Second", "components": [{"type": "TuningUser", "target": {"object": 1, "index": 1}}]},
+    {"name": "ByName", "components": [{"type": "TuningUser", "target": {"object": "Twin", "index": 1}}]},
+    {"template": "Twin", "name": "Placed"}
+  ]})"),
+            nullptr);
+  struct Case {
+    const char* user;
+    const char* label;  // of the recorder its target names
+    const char* owner;  // that recorder's object; "" for the user's own object
+  };
+  const Case cases[] = {{"First", "first", "Pair"}, {"Second", "second", "Pair"}, {"ByName", "right", "Twin"},
+                        {"Placed", "right", ""}};
+  auto check = [](GameObject* user, const Case& c, const char* what) {
+    Recorder* r = user->GetComponent<TuningUser>()->target.get();
+    ASSERT_NE(r, nullptr) << c.user << " " << what;
+    EXPECT_EQ(r->label, c.label) << c.user << " " << what;
+    EXPECT_EQ(r->gameObject()->name, *c.owner ? c.owner : user->name) << c.user << " " << what;
+    if (!*c.owner) {
+      EXPECT_EQ(r->gameObject(), user) << c.user << " " << what;
+    }
+  };
+  for (const Case& c : cases) check(GameObject::Find(c.user), c, "as loaded");
+  for (const Case& c : cases) check(Instantiate(GameObject::Find(c.user)), c, "copied");
+  // The dump names the second the same way; the first stays a plain path.
+  OrderedJson dump = DumpState();
+  auto targetOf = [&](const char* path) {  // of the first object on that path (the original)
+    for (auto& o : dump[0]["objects"])
+      if (o["path"] == path)
+        for (auto& c : o["components"])
+          if (c["type"] == "TuningUser") return c["fields"]["target"];
+    return OrderedJson();
+  };
+  EXPECT_EQ(targetOf("First"), "Pair");
+  EXPECT_EQ(targetOf("Second").dump(), R"({"object":"Pair","index":1})");
+  EXPECT_EQ(targetOf("Placed").dump(), R"({"object":"Placed","index":1})");
 }
 
 TEST_F(Data, AFailedLoadKeepsTheOldSceneRunning) {

@@ -140,6 +140,94 @@ TEST_F(Lifecycle, SceneChangeLeavesTheOldSceneCompletelyBeforeTheNewOneStarts) {
   EXPECT_EQ(Events(), (V{"N:Start", "Keeper:Start", "N:Update", "Keeper:Update"}));
 }
 
+// Looks round in its creation step, as a manager finding its parts does.
+class Looker : public Behaviour {
+ public:
+  void Awake() override {
+    auto& e = Events();
+    e.push_back(std::string("Looker:Find ") + (GameObject::Find("Later") ? "yes" : "none"));
+    e.push_back(std::string("Looker:FindWithTag ") + (GameObject::FindWithTag("Finish") ? "yes" : "none"));
+    e.push_back(std::string("Looker:FindObjectOfType ") + (FindObjectOfType<Recorder>() ? "yes" : "none"));
+    auto* kid = GetComponentInChildren<Recorder>();
+    e.push_back(std::string("Looker:GetComponentInChildren ") + (kid ? "yes" : "none"));
+    RoutineHandle h = kid ? kid->StartRoutine(Idle()) : RoutineHandle{};
+    e.push_back(std::string("Looker:StartRoutine ") + (h ? "yes" : "none"));
+  }
+  void OnEnable() override { Events().push_back("Looker:OnEnable"); }
+
+ private:
+  static Routine Idle() { co_await NextFrame(); }
+};
+
+class ComingUp : public Lifecycle {
+ protected:
+  void SetUp() override {
+    Lifecycle::SetUp();
+    TypeRegistry::Instance().Register<Looker>("Looker");
+  }
+};
+
+// Whatever will be active counts as active from the first creation step, and
+// the steps still run object by object in authored order, depth first.
+TEST_F(ComingUp, EveryObjectThatWillBeActiveIsFoundFromTheFirstCreationStep) {
+  LogCapture cap;
+  ASSERT_NE(LoadSceneJson(R"({"objects": [
+    {"name": "Early", "components": [{"type": "Looker"}],
+     "children": [{"name": "Kid", "components": [{"type": "Recorder"}]},
+                  {"name": "Off", "active": false, "components": [{"type": "Recorder"}]}]},
+    {"name": "Later", "tag": "Finish", "components": [{"type": "Recorder"}]}
+  ]})"),
+            nullptr);
+  const V found = {"Looker:Find yes", "Looker:FindWithTag yes", "Looker:FindObjectOfType yes",
+                   "Looker:GetComponentInChildren yes", "Looker:StartRoutine yes"};
+  V atLoad = found;
+  atLoad.insert(atLoad.end(), {"Looker:OnEnable", "Kid:Awake", "Kid:OnEnable", "Later:Awake", "Later:OnEnable"});
+  EXPECT_EQ(Events(), atLoad);
+  Step();
+  Events().clear();
+  // A copy: its creation steps see its own children.
+  GameObject* copy = Instantiate(GameObject::Find("Early"), {2, 0, 0}, Quaternion::identity());
+  ASSERT_NE(copy, nullptr);
+  V atCopy = found;
+  atCopy.insert(atCopy.end(), {"Looker:OnEnable", "Kid:Awake", "Kid:OnEnable"});
+  EXPECT_EQ(Events(), atCopy);
+  EXPECT_FALSE(cap.Contains("couldn't be started"));
+  // An inactive child stays inactive and asleep (it is in no list above).
+  EXPECT_FALSE(copy->transform()->Find("Off")->gameObject()->activeInHierarchy());
+}
+
+// In its creation step turns one later object off, asks for another's
+// destruction and adds a component to a third.
+class Meddles : public Behaviour {
+ public:
+  Ref<GameObject> off, doomed, grow;
+  void Fields(FieldSet& f) override {
+    f("off", off);
+    f("doomed", doomed);
+    f("grow", grow);
+  }
+  void Awake() override {
+    off->SetActive(false);
+    Destroy(doomed.get());
+    grow->AddComponent<Recorder>()->label = "added";
+  }
+};
+
+TEST_F(ComingUp, WhatAnEarlierCreationStepTurnsOffOrDestroysNeverWakes) {
+  TypeRegistry::Instance().Register<Meddles>("Meddles");
+  ASSERT_NE(LoadSceneJson(R"({"objects": [
+    {"name": "M", "components": [{"type": "Meddles", "off": 1, "doomed": 2, "grow": 3}]},
+    {"id": 1, "name": "Off", "components": [{"type": "Recorder"}], "children": [{"name": "Under", "components": [{"type": "Recorder"}]}]},
+    {"id": 2, "name": "Doomed", "components": [{"type": "Recorder"}]},
+    {"id": 3, "name": "Grows", "components": [{"type": "Recorder"}]}
+  ]})"),
+            nullptr);
+  // The added component wakes in its object's turn, after the authored one.
+  EXPECT_EQ(Events(), (V{"Grows:Awake", "Grows:OnEnable", "added:Awake", "added:OnEnable"}));
+  EXPECT_EQ(GameObject::Find("Off"), nullptr);
+  EXPECT_EQ(GameObject::Find("Under"), nullptr);
+}
+
 // Changes the scene from inside Update: spawns, destroys and activates.
 class Meddler : public Behaviour {
  public:
@@ -152,6 +240,21 @@ class Meddler : public Behaviour {
     GameObject::Find("D")->GetComponent<Recorder>()->SetEnabled(true);
   }
 };
+
+class PauseListener : public Behaviour {
+ public:
+  std::vector<bool> heard;
+  void OnApplicationPause(bool paused) override { heard.push_back(paused); }
+};
+
+// A minimised window and then a stop signal both say "paused": behaviours
+// hear each change once.
+TEST_F(Lifecycle, ThePauseNotificationIsSentOnChangesOnly) {
+  ASSERT_NE(LoadSceneJson(R"({"objects": [{"name": "L"}]})"), nullptr);
+  auto* listener = GameObject::Find("L")->AddComponent<PauseListener>();
+  for (bool paused : {false, true, true, false, false, true}) Engine::Get().SendApplicationPause(paused);
+  EXPECT_EQ(listener->heard, (std::vector<bool>{true, false, true}));
+}
 
 TEST_F(Lifecycle, StructuralChangesDuringUpdateNeverSkipOrDoubleCall) {
   LoadFixture();

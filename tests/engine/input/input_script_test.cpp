@@ -1,5 +1,8 @@
 #include "engine/input/InputScript.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -86,6 +89,9 @@ TEST(InputScriptTest, FaultsNameTheFileAndTheLine) {
       {"1 pointer down 0 5\n", "line 1: expected '<frame> pointer down|move|up <id> <x> <y>'"},
       {"1 pointer down -2 5 5\n", "line 1: '-2' is not a pointer id"},
       {"1 pointer move 0 5 y\n", "line 1: '5 y' is not a position"},
+      {"1 pointer down 0 nan 5\n", "line 1: 'nan 5' is not a position"},
+      {"1 pointer down 0 5 -inf\n", "line 1: '5 -inf' is not a position"},
+      {"1 pointer up 0 infinity 5\n", "line 1: 'infinity 5' is not a position"},
       {"1 text\n", "line 1: expected '<frame> text <typed>'"},
       {"1 text a b\n", "line 1: expected '<frame> text <typed>' (a space in the text is written \\s)"},
       {R"(1 text a\q)", R"(line 1: '\q' is not an escape of typed text)"},
@@ -190,12 +196,69 @@ TEST_F(InputReplayTest, AnUnreadableOrMalformedInputFileIsAnErrorThatEndsTheRun)
   }
 }
 
+TEST(InputScriptTest, ALineWithoutEndIsRefusedAfterTheLengthLimit) {
+  std::string error;
+  // The longest line allowed still reads; one byte more is an error naming the line.
+  const std::string longest = "1 text " + std::string(InputScript::kMaxLineBytes - 7, 'a');
+  auto events = ParseText("1 key down A\n" + longest + "\n", error);
+  ASSERT_TRUE(events) << error;
+  EXPECT_EQ(events->back().event.text.size(), InputScript::kMaxLineBytes - 7);
+  EXPECT_FALSE(ParseText("1 key down A\n" + longest + "a", error));
+  EXPECT_EQ(error, fmt::format("input file play.input, line 2: longer than {} bytes (no line break?)",
+                               InputScript::kMaxLineBytes));
+  // A file of zero bytes that never ends stops at the limit.
+  EXPECT_FALSE(InputScript::Load("/dev/zero", error));
+  EXPECT_EQ(error.rfind("input file /dev/zero, line 1: longer than", 0), 0u) << error;
+}
+
 TEST_F(InputReplayTest, AnUnwritableRecordFileIsAnError) {
   options.recordFile = saveDir + "/no/such/dir/out.input";
   LogCapture log;
   Reinstall();
   EXPECT_TRUE(Application::IsQuitRequested());
   EXPECT_TRUE(log.Contains("record file " + options.recordFile));
+}
+
+// Writing stops at the start (a full device, a file that takes no writes) or
+// mid-run (the file may grow no further); each ends the run with one error.
+TEST_F(InputReplayTest, ARecordThatCannotBeWrittenEndsTheRunWithAnError) {
+  const std::pair<std::string, std::string> atStart[] = {
+      {"/dev/full", "record file /dev/full: cannot be written at its start: No space left on device"},
+      {"/proc/version", "record file /proc/version: cannot be written"},
+  };
+  for (const auto& [file, message] : atStart) {
+    SCOPED_TRACE(file);
+    options.recordFile = file;
+    LogCapture log;
+    Reinstall();
+    EXPECT_TRUE(Application::IsQuitRequested());
+    Engine::Get().Reset();
+    ASSERT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains(message)) << log.Lines()[0].text;
+  }
+
+  options.recordFile = saveDir + "/cut.input";
+  Reinstall();
+  ASSERT_FALSE(Application::IsQuitRequested());
+  Step();
+  // From here the file may grow by a few bytes only, as on a disk that has just filled.
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit small = before;
+  small.rlim_cur = std::filesystem::file_size(options.recordFile) + 5;
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  LogCapture log;
+  Input::InjectKey(KeyCode::A, true);
+  Step();
+  const bool quit = Application::IsQuitRequested();
+  Engine::Get().Reset();
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_TRUE(quit);
+  ASSERT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(log.Contains("record file " + options.recordFile + ": cannot be written at frame 2: File too large"))
+      << log.Lines()[0].text;
 }
 
 }  // namespace

@@ -136,5 +136,37 @@ TEST_F(BodiesTest, PositionWrittenToTheBodyMovesItsObject) {
   EXPECT_EQ(rb->position(), Vector2(-2, 1));
 }
 
+// A body kept across loads lives in the active scene's world: it stands on
+// the ground of the scene it was kept in, and after a load on the new
+// scene's ground, carrying on with the velocity it had.
+TEST_F(BodiesTest, AKeptBodyJoinsTheActiveScenesWorld) {
+  constexpr const char* kLevel = R"({"objects": [
+    {"id": 1, "name": "Ground", "position": [0, -0.5, 0], "components": [
+      {"type": "BoxCollider2D", "size": [40, 1]}, {"type": "ContactRecorder"}]}]})";
+  ASSERT_TRUE(LoadSceneJson(kLevel, "First"));
+  GameObject* hero = GameObject::Create("Hero");
+  hero->transform()->SetPosition({0, 0.5f, 0});
+  hero->AddComponent<Rigidbody2D>();
+  hero->AddComponent<BoxCollider2D>();
+  GameObject* drone = GameObject::Create("Drone");
+  drone->transform()->SetPosition({0, 5, 0});
+  drone->AddComponent<Rigidbody2D>()->SetGravityScale(0);
+  drone->AddComponent<CircleCollider2D>();
+  DontDestroyOnLoad(hero);
+  DontDestroyOnLoad(drone);
+  Steps(30);
+  EXPECT_NEAR(hero->transform()->position().y, 0.5f, 0.02f);
+  EXPECT_EQ(CountLines("Ground: collision enter Hero (tag Untagged)"), 1);
+
+  drone->GetComponent<Rigidbody2D>()->SetVelocity({2, 0});
+  ASSERT_TRUE(LoadSceneJson(kLevel, "Second"));
+  Steps(30);
+  EXPECT_NEAR(hero->transform()->position().y, 0.5f, 0.02f);
+  EXPECT_EQ(CountLines("Ground: collision enter Hero (tag Untagged)"), 2);  // the new scene's ground
+  EXPECT_NEAR(drone->GetComponent<Rigidbody2D>()->velocity().x, 2, 1e-4f);
+  EXPECT_NEAR(drone->transform()->position().x, 2 * 30 * 0.02f, 1e-3f);
+  EXPECT_EQ(hero->scene(), &SceneManager::Persistent());
+}
+
 }  // namespace
 }  // namespace engine::test

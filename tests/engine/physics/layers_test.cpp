@@ -114,5 +114,33 @@ TEST_F(LayersTest, ChangingTheMatrixRefiltersExistingContacts) {
   EXPECT_EQ(CountLines("Aura: trigger enter Hero (tag Untagged)"), 2);
 }
 
+// Moving an object to a layer the matrix keeps apart ends its contacts at
+// the next step; moving it back lets them form again.
+TEST_F(LayersTest, ChangingAnObjectsLayerRefiltersItsContacts) {
+  ASSERT_TRUE(LoadSceneJson(R"({"objects": [
+    {"id": 1, "name": "Floor", "layer": "Enemy", "position": [0, -0.5, 0], "components": [
+      {"type": "BoxCollider2D", "size": [10, 1]}]},
+    {"id": 2, "name": "Aura", "layer": "Enemy", "position": [0, 2, 0], "components": [
+      {"type": "CircleCollider2D", "radius": 3, "isTrigger": true}, {"type": "ContactRecorder"}]},
+    {"id": 3, "name": "Hero", "position": [0, 0.5, 0], "components": [
+      {"type": "Rigidbody2D"}, {"type": "BoxCollider2D"}, {"type": "ContactRecorder"}]}]})"));
+  const int player = Layers::NameToLayer("Player"), enemy = Layers::NameToLayer("Enemy");
+  Physics2D::IgnoreLayerCollision(player, enemy);
+  Steps(30);
+  ASSERT_EQ(CountLines("Aura: trigger enter Hero (tag Untagged)"), 1);
+
+  Obj("Hero")->layer = player;
+  Steps(1);
+  EXPECT_EQ(CountLines("Hero: collision exit Floor (tag Untagged)"), 1);
+  EXPECT_EQ(CountLines("Aura: trigger exit Hero (tag Untagged)"), 1);
+  Steps(20);
+  EXPECT_LT(Obj("Hero")->transform()->position().y, 0);
+
+  Obj("Hero")->layer = 0;
+  Steps(2);
+  EXPECT_EQ(CountLines("Aura: trigger enter Hero (tag Untagged)"), 2);
+  Physics2D::IgnoreLayerCollision(player, enemy, false);
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 
@@ -287,6 +289,34 @@ TEST_F(OffscreenTest, AScreenshotHoldsTheLastFrame) {
   Image now = Frame();
   EXPECT_EQ(back.width, kWidth);
   EXPECT_EQ(back.rgba, now.rgba);
+}
+
+// A full device, or a disk that fills after a few bytes: the write fails, is
+// an error, never "written", and leaves no cut-short file behind.
+TEST_F(OffscreenTest, AScreenshotThatCannotBeWrittenIsAnErrorAndLeavesNoFile) {
+  ASSERT_TRUE(LoadSceneJson(Objects({Block(2, "[0, 0, 0]", R"("color": "#E03030")")})));
+  Step();
+  {
+    LogCapture log;
+    EXPECT_FALSE(SaveScreenshot("/dev/full"));
+    EXPECT_TRUE(log.Contains("Screenshot: /dev/full: cannot write the PNG")) << log.Lines().at(0).text;
+    EXPECT_FALSE(log.Contains("Screenshot written"));
+  }
+  const std::string path = saveDir + "/shot.png";
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit small = before;
+  small.rlim_cur = 16;  // bytes: the PNG signature and a little more
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  LogCapture log;
+  const bool saved = SaveScreenshot(path);
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(saved);
+  EXPECT_TRUE(log.Contains("Screenshot: " + path + ": cannot write the PNG"));
+  EXPECT_FALSE(log.Contains("Screenshot written"));
+  EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 // The fixture scene against its stored picture. Run with GAME_UPDATE_REFERENCES=1 to store a new one.

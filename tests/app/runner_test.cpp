@@ -1,0 +1,207 @@
+// The runner as a player's machine meets it: the real `game` executable in a
+// child process, with a fresh save folder and home, its exit status and log.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/save/SaveGame.h"
+#include "core/save/SaveJson.h"
+#include "core/save/TelePost.h"
+#include "engine/store/Preferences.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Only a guard against a hung child: every wait below ends on a condition.
+constexpr auto kGuard = 60s;
+
+class RunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / "game-runner-tests" /
+          ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    if (pid > 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    if (out >= 0) close(out);
+  }
+
+  // Starts the runner; its stdout and stderr come to `out`. Without a
+  // --save-dir of its own it keeps its store in this test's folder.
+  void Start(std::vector<std::string> args) {
+    bool ownSaveDir = false;
+    for (const auto& a : args) ownSaveDir = ownSaveDir || a == "--save-dir";
+    if (!ownSaveDir) args.insert(args.end(), {"--save-dir", dir.string()});
+    args.insert(args.begin(), GAME_RUNNER);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    // The player's real store is never in reach: home and data folder are this test's.
+    std::vector<std::string> env = {"HOME=" + dir.string(), "XDG_DATA_HOME=" + dir.string()};
+    for (char** e = environ; *e; ++e)
+      if (std::string_view(*e).rfind("HOME=", 0) != 0 && std::string_view(*e).rfind("XDG_DATA_HOME=", 0) != 0)
+        env.push_back(*e);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    const int rc = posix_spawn(&pid, GAME_RUNNER, &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    out = pipeFds[0];
+    ASSERT_EQ(rc, 0) << "cannot start " << GAME_RUNNER;
+  }
+
+  // Reads the runner's output until it holds `text` (true) or ends (false).
+  bool ReadUntil(const std::string& text) {
+    const auto deadline = std::chrono::steady_clock::now() + kGuard;
+    while (log.find(text) == std::string::npos) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      pollfd p{out, POLLIN, 0};
+      if (left <= 0ms || poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
+      char buf[4096];
+      const ssize_t n = read(out, buf, sizeof buf);
+      if (n <= 0) return false;
+      log.append(buf, static_cast<size_t>(n));
+    }
+    return true;
+  }
+
+  // Reads the rest of the output and waits for the exit; the exit status, or
+  // 1000 + the signal that ended the process.
+  int Finish() {
+    ReadUntil("\x01 never written");
+    int status = 0;
+    waitpid(pid, &status, 0);
+    pid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+  }
+
+  int Run(std::vector<std::string> args) {
+    Start(std::move(args));
+    return Finish();
+  }
+
+  std::string Write(const std::string& name, const std::string& text) {
+    const fs::path path = dir / name;
+    std::ofstream(path) << text;
+    return path.string();
+  }
+
+  fs::path dir;
+  pid_t pid = -1;
+  int out = -1;
+  std::string log;
+};
+
+// A run that ends normally says so; the refusals below are not a broken harness.
+TEST_F(RunnerTest, AShortHeadlessRunEndsWithStatusZero) {
+  EXPECT_EQ(Run({"--headless", "--fixed-clock", "--frames", "3"}), 0) << log;
+  EXPECT_NE(log.find("Running the scene _Sample"), std::string::npos) << log;
+  const std::string shot = (dir / "shot.png").string();
+  EXPECT_EQ(Run({"--offscreen", "--fixed-clock", "--frames", "2", "--screenshot", shot}), 0) << log;
+  EXPECT_NE(log.find("Screenshot written to " + shot), std::string::npos) << log;
+}
+
+// Every output that cannot be written, and every request that cannot be met,
+// fails the run with a line that says why; nothing says it was written.
+TEST_F(RunnerTest, FailedOutputsAndRefusedRequestsFailTheRun) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const std::string nan = Write("nan.input", "1 key down A\n2 pointer down 0 nan 5\n");
+  const std::string shot = (dir / "none.png").string();
+  const Case cases[] = {
+      {{"--headless", "--frames", "2", "--record", "/dev/full"},
+       "record file /dev/full: cannot be written at its start: No space left on device"},
+      {{"--headless", "--frames", "2", "--record", "/proc/version"}, "record file /proc/version: cannot be written"},
+      {{"--offscreen", "--frames", "2", "--screenshot", "/dev/full"}, "Screenshot: /dev/full: cannot write the PNG"},
+      {{"--offscreen", "--frames", "0", "--screenshot", shot}, "--frames 0 draws none"},
+      {{"--headless", "--frames", "1", "--scene", "Empty", "--dump-state", "/dev/full"},
+       "could not write the state dump to /dev/full"},
+      {{"--headless", "--frames", "1", "--save-dir", ""}, "--save-dir: needs a file or folder name"},
+      {{"--headless", "--frames", "1", "--record", ""}, "--record: needs a file or folder name"},
+      {{"--headless", "--frames", "1", "--width", "65536"}, "--width: Value 65536 not in range 1 to 8192"},
+      {{"--headless", "--frames", "1", "--height", "8193"}, "--height: Value 8193 not in range 1 to 8192"},
+      {{"--headless", "--frames", "1", "--input", "/dev/zero"},
+       "input file /dev/zero, line 1: longer than 65536 bytes"},
+      {{"--headless", "--frames", "1", "--input", nan}, ", line 2: 'nan 5' is not a position"},
+  };
+  for (const Case& c : cases) {
+    log.clear();
+    std::string all;
+    for (const auto& a : c.args) all += " " + a;
+    SCOPED_TRACE(all);
+    const int status = Run(c.args);
+    EXPECT_TRUE(status != 0 && status < 128) << status << "\n" << log;
+    EXPECT_NE(log.find(c.says), std::string::npos) << log;
+    EXPECT_EQ(log.find("Screenshot written"), std::string::npos) << log;
+  }
+  EXPECT_FALSE(fs::exists(shot));
+  EXPECT_FALSE(fs::exists(dir / "sidescroller")) << "an empty --save-dir reached the default store";
+}
+
+// Ctrl-C, a session's end and a closed terminal: the game quits as a closed
+// window does. The store's last save holds what was never flushed (here the
+// teleport arrival, cleared at the scene's start and written without a
+// commit), the state dump of the quit path is written, and the exit status
+// tells the signal as a shell would.
+TEST_F(RunnerTest, StopSignalsEndTheGameThroughItsQuit) {
+  const std::string key = "Key_TelePostKey_Slot";
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    {
+      game::TelePost arriving;
+      arriving.move = true;
+      engine::Preferences::Open(dir.string());
+      game::SaveGame::SaveData(game::SaveJson::Write(arriving), key, false);
+      engine::Preferences::Close();
+    }
+    const std::string dump = (dir / "state.json").string();
+    log.clear();
+    Start({"--headless", "--dump-state", dump});
+    // The handlers are in place before the scene loads; at least one frame runs after the signal.
+    ASSERT_TRUE(ReadUntil("Running the scene _Sample")) << log;
+    ASSERT_EQ(kill(pid, signal), 0);
+    EXPECT_EQ(Finish(), 128 + signal) << log;
+    EXPECT_NE(log.find("Quitting on "), std::string::npos) << log;
+    EXPECT_TRUE(fs::exists(dump));
+
+    engine::Preferences::Open(dir.string());
+    const auto stored = game::SaveGame::LoadData(key);
+    engine::Preferences::Close();
+    ASSERT_TRUE(stored);
+    EXPECT_FALSE(game::SaveJson::Read<game::TelePost>(*stored).move) << *stored;
+  }
+}
+
+}  // namespace
