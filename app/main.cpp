@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <thread>
 
 #include "app/StopSignals.h"
 #include "core/RegisterCoreTypes.h"
@@ -15,6 +14,7 @@
 #include "engine/data/StateDump.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/FrameLoop.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Random.h"
 #include "engine/scene/SceneManager.h"
@@ -103,24 +103,7 @@ int Run(RunOptions& o, bool checkData) {
   }
 
   Log::Info("Running the scene {}", start);
-  using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
-  for (int64_t frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
-    float dt;
-    if (o.fixedClock) {
-      dt = 1.0f / 60.0f;
-    } else {
-      // Pace to the target frame rate; the window backend may also wait for vsync.
-      int fps = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : 60;
-      auto next = last + std::chrono::microseconds(1000000 / fps);
-      std::this_thread::sleep_until(next);
-      auto now = Clock::now();
-      dt = std::min(std::chrono::duration<float>(now - last).count(), 0.25f);
-      last = now;
-    }
-    Engine::Get().Frame(dt);
-    if (runner::StopSignal() != 0 || Application::IsQuitRequested()) break;
-  }
+  FrameLoop(RealClock::Steady(), o.fixedClock).Run(o.frames, [] { return runner::StopSignal() != 0; });
   // Told to stop by the system: the game goes to the background, then quits, as an app being closed.
   const int stop = runner::StopSignal();
   if (stop != 0) {

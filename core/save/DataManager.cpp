@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "core/save/SaveGame.h"
@@ -52,20 +53,27 @@ std::string LoadText(const std::string& key, const std::string& fallback) {
 }
 
 // Play time as stored: decimal digits, or (from a restored cloud copy) an
-// integral number in another form such as 3725.0 or 3.725e3.
+// integral number in another form such as 3725.0 or 3.725e3. A negative count
+// is damage, and so is one outside the counter's range. The messages reach
+// the log, so they never quote the text.
 std::int64_t ParsePlayTime(const std::string& text) {
   const char* end = text.data() + text.size();
   std::int64_t whole = 0;
-  auto r = std::from_chars(text.data(), end, whole);
-  if (r.ec == std::errc() && r.ptr == end) return whole;
+  if (auto r = std::from_chars(text.data(), end, whole); r.ec == std::errc() && r.ptr == end) {
+    if (whole < 0) throw std::out_of_range("the play time is negative");
+    return whole;
+  }
   double number = 0;
   auto d = std::from_chars(text.data(), end, number);
-  // 2^63 is exact in a double, so the bounds are too.
-  if (d.ec == std::errc() && d.ptr == end && std::isfinite(number) && number >= -9223372036854775808.0 &&
-      number < 9223372036854775808.0) {
-    return static_cast<std::int64_t>(number);
+  if (text.empty() || d.ptr != end || std::isnan(number)) {
+    throw std::invalid_argument("the play time is not a number of seconds");
   }
-  throw std::invalid_argument("play time \"" + text + "\" is not a number of seconds");
+  // 2^63 is exact in a double, so the bound is too.
+  if (d.ec != std::errc() || number >= 9223372036854775808.0) {
+    throw std::out_of_range("the play time is outside the counter's range");
+  }
+  if (number < 0) throw std::out_of_range("the play time is negative");
+  return static_cast<std::int64_t>(number);
 }
 
 }  // namespace
@@ -94,7 +102,8 @@ void DataManager::Start() {
 Routine DataManager::CountPlayTime() {
   while (true) {
     co_await WaitRealSeconds(1);
-    ++timePlayGame;
+    // Saturates: a count at the top of its range stays there.
+    if (timePlayGame < std::numeric_limits<std::int64_t>::max()) ++timePlayGame;
   }
 }
 
@@ -230,12 +239,13 @@ bool DataManager::CheckUserAge() {
 }
 
 std::int64_t DataManager::GetTimePlayed(const std::string& id) const {
-  std::optional<std::string> text = SaveGame::LoadData(Name(Key_TimePlayGame) + id);
+  const std::string key = Name(Key_TimePlayGame) + id;
+  std::optional<std::string> text = SaveGame::LoadData(key);
   if (!text) return 0;
   try {
     return ParsePlayTime(*text);
   } catch (const std::exception& e) {
-    Log::Error("DataManager: {}", e.what());
+    Log::Error("DataManager: the play time under {} cannot be read ({}); showing 0", key, e.what());
     return 0;
   }
 }

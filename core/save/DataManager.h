@@ -91,9 +91,10 @@ class DataManager : public Singleton<DataManager> {
   // The store cannot stay disabled.
   void OnDisable() override;
 
-  // ---- play time: counted once per real second from the store's start and
-  // saved every 5 to 10 real seconds, when the application goes to the
-  // background or quits, and when the store is destroyed ----
+  // ---- play time: counted once per real second from the store's start
+  // (saturating at the top of its range) and saved every 5 to 10 real
+  // seconds, when the application goes to the background or quits, and when
+  // the store is destroyed ----
   static constexpr float kPlayTimeSaveMin = 5, kPlayTimeSaveMax = 10;  // real seconds
   void Start() override;
   void OnApplicationPause(bool paused) override;
@@ -133,7 +134,8 @@ class DataManager : public Singleton<DataManager> {
   bool CheckUserName();
   bool CheckUserAge();
   bool CheckUserADS() const;
-  // The stored play time of slot `id`; 0 (logged) when it is not a number.
+  // The stored play time of slot `id`; 0 (logged) when it is not a number,
+  // is negative or is outside the counter's range.
   std::int64_t GetTimePlayed(const std::string& id) const;
 
   // ---- save operations: the whole record, locally (flushed unless noted)

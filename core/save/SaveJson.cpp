@@ -55,18 +55,21 @@ void AppendInteger(std::string& out, std::int64_t value) {
   out.append(buf, r.ptr);
 }
 
+// The message names the field and the kind of value found, never the value:
+// a save may hold a player's tokens, and the message reaches the log.
 void Reader::Fail(const std::string& where, const char* expected, const nlohmann::json& got) {
-  std::string shown = got.dump();
-  if (shown.size() > 40) shown = shown.substr(0, 40) + "...";
-  throw SaveJsonError(where + ": expected " + expected + ", got " + shown);
+  throw SaveJsonError(where + ": expected " + expected + ", got a JSON " + got.type_name());
 }
 
 nlohmann::json ParseObject(std::string_view text) {
   nlohmann::json j;
   try {
     j = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::exception& e) {
-    throw SaveJsonError(std::string("not JSON: ") + e.what());
+  } catch (const nlohmann::json::parse_error& e) {
+    // The parser's own messages quote the text they read; the offset is enough.
+    throw SaveJsonError("not JSON (syntax error at byte " + std::to_string(e.byte) + ")");
+  } catch (const nlohmann::json::exception&) {
+    throw SaveJsonError("not JSON (a number out of range)");
   }
   if (!j.is_object()) throw SaveJsonError("not a JSON object");
   return j;

@@ -57,16 +57,30 @@ void InputSystem::OnInput() {
 }
 
 void InputSystem::OnShutdown() {
+  if (away_ != 0) Application::SetInBackground(false);
+  away_ = 0;
   if (!recorder_) return;
   std::string error;
   if (!recorder_->Close(error)) Log::Error("{}", error);
   recorder_.reset();
 }
 
-void InputSystem::SetBackground(bool background) {
-  if (background == inBackground_) return;  // minimised and backgrounded at once is one pause
-  inBackground_ = background;
-  Engine::Get().SendApplicationPause(background);
+void InputSystem::OnWaitInBackground(double seconds) {
+  if (!pollWindow_ || !SDL_WasInit(SDL_INIT_VIDEO)) return;
+  SDL_Event e;
+  if (SDL_WaitEventTimeout(&e, static_cast<int>(seconds * 1000)) == 0) return;
+  HandleSdlEvent(e);
+  PollWindow();
+}
+
+// Minimised and backgrounded at once is one pause; it ends when every reason has.
+void InputSystem::SetAway(Away reason, bool away) {
+  const bool was = away_ != 0;
+  away_ = away ? (away_ | reason) : (away_ & ~reason);
+  const bool now = away_ != 0;
+  if (now == was) return;
+  Application::SetInBackground(now);
+  Engine::Get().SendApplicationPause(now);
 }
 
 void InputSystem::PollWindow() {
@@ -80,14 +94,11 @@ void InputSystem::PollWindow() {
 void InputSystem::HandleSdlEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT: Application::Quit(); break;
-    // Going to the background (a phone's home button, a minimised window)
-    // and coming back reach every behaviour as the pause notification.
-    case SDL_APP_WILLENTERBACKGROUND: SetBackground(true); break;
-    case SDL_APP_DIDENTERFOREGROUND: SetBackground(false); break;
-    case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) SetBackground(true);
-      else if (e.window.event == SDL_WINDOWEVENT_RESTORED) SetBackground(false);
-      break;
+    // Going to the background (a phone's home button, a minimised or hidden
+    // window) and coming back reach every behaviour as the pause notification.
+    case SDL_APP_WILLENTERBACKGROUND: SetAway(kSuspended, true); break;
+    case SDL_APP_DIDENTERFOREGROUND: SetAway(kSuspended, false); break;
+    case SDL_WINDOWEVENT: HandleWindowEvent(e.window.event); break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (e.key.repeat) break;
@@ -125,6 +136,18 @@ void InputSystem::HandleSdlEvent(const SDL_Event& e) {
       if (e.type == SDL_FINGERUP) fingers_.erase(e.tfinger.fingerId);
       break;
     }
+    default: break;
+  }
+}
+
+void InputSystem::HandleWindowEvent(unsigned char event) {
+  switch (event) {
+    case SDL_WINDOWEVENT_MINIMIZED: SetAway(kMinimised, true); break;
+    // A minimised window comes back restored, or maximised if it was.
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED: SetAway(kMinimised, false); break;
+    case SDL_WINDOWEVENT_HIDDEN: SetAway(kHidden, true); break;
+    case SDL_WINDOWEVENT_SHOWN: SetAway(kHidden, false); break;
     default: break;
   }
 }

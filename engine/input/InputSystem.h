@@ -24,6 +24,8 @@ class InputSystem : public EngineSystem {
   void OnInput() override;
   // Closes the record file; a record that could not be written is an error.
   void OnShutdown() override;
+  // Blocks until the window has an event (or `seconds` pass) and handles it.
+  void OnWaitInBackground(double seconds) override;
 
   // Turns one window event into input (quit requests, keys, typed text, mouse, fingers).
   void HandleSdlEvent(const SDL_Event& e);
@@ -38,10 +40,13 @@ class InputSystem : public EngineSystem {
 
  private:
   void PollWindow();
+  void HandleWindowEvent(unsigned char event);
   int FingerSlot(int64_t finger, bool create);
 
-  void SetBackground(bool background);
-  bool inBackground_ = false;
+  // Why the application is away; any of them is the background.
+  enum Away : unsigned { kMinimised = 1, kHidden = 2, kSuspended = 4 };
+  void SetAway(Away reason, bool away);
+  unsigned away_ = 0;
   bool pollWindow_;
   std::vector<TimedInputEvent> replay_;
   size_t nextReplay_ = 0;

@@ -15,6 +15,7 @@ namespace {
 
 struct AppState {
   bool quit = false;
+  bool background = false;
   int quality = 2;
   int targetFps = 60;
   std::string saveDir;
@@ -47,6 +48,9 @@ std::string NewGuid() {
 void Application::Quit() { S().quit = true; }
 bool Application::IsQuitRequested() { return S().quit; }
 void Application::ResetQuit() { S().quit = false; }
+
+bool Application::IsInBackground() { return S().background; }
+void Application::SetInBackground(bool background) { S().background = background; }
 
 int Application::QualityLevel() { return S().quality; }
 void Application::SetQualityLevel(int level) { S().quality = level; }

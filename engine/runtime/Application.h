@@ -17,6 +17,12 @@ class Application {
   static bool IsQuitRequested();
   static void ResetQuit();
 
+  // Between the pause notification of going to the background (a minimised
+  // or hidden window) and its end; the input layer sets it from the window's
+  // events, and the frame loop runs no frame meanwhile.
+  static bool IsInBackground();
+  static void SetInBackground(bool background);
+
   static int QualityLevel();
   static void SetQualityLevel(int level);
   static int TargetFrameRate();

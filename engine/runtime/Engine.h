@@ -27,6 +27,10 @@ class EngineSystem {
   virtual void OnSceneLoaded(Scene&) {}
   virtual void OnSceneUnloading(Scene&) {}
   virtual void OnShutdown() {}
+  // While the application is in the background no frame runs; the loop
+  // calls this instead, and a system that can wait for what ends it (the
+  // window's events) blocks here for at most `seconds`.
+  virtual void OnWaitInBackground(double /*seconds*/) {}
 };
 
 class Engine {

@@ -11,7 +11,7 @@ struct Time {
   static inline float timeScale = 1;
   static inline double time = 0;                  // game seconds since start
   static inline double unscaledTime = 0;          // real seconds of frames since start
-  static inline double realtimeSinceStartup = 0;  // real seconds since start
+  static inline double realtimeSinceStartup = 0;  // real seconds since start, time in the background left out
   static inline double fixedTime = 0;
   static inline int64_t frameCount = 0;
   static inline bool inFixedStep = false;

@@ -1,7 +1,10 @@
 #include "tests/support/EngineTest.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "engine/EngineModules.h"
 #include "engine/data/Assets.h"
@@ -22,7 +25,9 @@ void EngineTest::SetUp() {
   std::string name = std::string(info->test_suite_name()) + "." + info->name();
   for (char& c : name)
     if (c == '/') c = '_';
-  saveDir = (std::filesystem::temp_directory_path() / "game-tests" / name).string();
+  // One folder per process too: two test runs on one machine (two checkouts,
+  // say) never share a store.
+  saveDir = (std::filesystem::temp_directory_path() / "game-tests" / std::to_string(getpid()) / name).string();
   std::filesystem::remove_all(saveDir);
   std::filesystem::create_directories(saveDir);
   Application::SetSaveDirectory(saveDir);
@@ -35,6 +40,8 @@ void EngineTest::SetUp() {
 void EngineTest::TearDown() {
   Engine::Get().Reset();
   Assets::Clear();
+  std::error_code ignored;
+  std::filesystem::remove_all(saveDir, ignored);
 }
 
 Scene* EngineTest::LoadSceneJson(const std::string& json, const std::string& name) {

@@ -89,11 +89,25 @@ TEST_F(DataManagerTest, PlayTimeInAnyNumberForm) {
     bool damaged;
   };
   const Case cases[] = {
-      {"3725", 3725, false},         {"3725.0", 3725, false},
-      {"3.725e3", 3725, false},      {"9223372036854775807", INT64_MAX, false},
-      {"-4", -4, false},             {"abc", 0, true},
-      {"", 0, true},                 {"12 ", 0, true},
+      {"3725", 3725, false},
+      {"3725.0", 3725, false},
+      {"3.725e3", 3725, false},
+      {"0", 0, false},
+      {"9223372036854775807", INT64_MAX, false},
+      // Not a number: 0, the text kept aside.
+      {"abc", 0, true},
+      {"", 0, true},
+      {"12 ", 0, true},
+      {"nan", 0, true},
+      // Negative, or outside the counter's range: damaged too.
+      {"-4", 0, true},
+      {"-4.0", 0, true},
+      {"-9223372036854775808", 0, true},
+      {"9223372036854775808", 0, true},
+      {"9.3e18", 0, true},
       {"1e300", 0, true},
+      {"1e400", 0, true},
+      {"inf", 0, true},
   };
   DataManager* menu = StartScene(false);
   menu->SaveDataSlot("2");
@@ -107,7 +121,46 @@ TEST_F(DataManagerTest, PlayTimeInAnyNumberForm) {
     EXPECT_EQ(menu->TimePlayGame(), c.value);
     EXPECT_EQ(menu->GetTimePlayed("2"), c.value);
     EXPECT_EQ(Preferences::HasKey("Key_TimePlayGame2.damaged"), c.damaged);
+    if (c.damaged) {
+      EXPECT_EQ(Preferences::GetString("Key_TimePlayGame2.damaged"), Preferences::GetString("Key_TimePlayGame2"));
+    }
     EXPECT_EQ(log.Count(LogLevel::Error), c.damaged ? 2 : 0);  // the loader once, the lobby's read once
+  }
+}
+
+// A save may hold a player's tokens: a damaged value is reported by its key
+// (and the field, where one is at fault), never by what it holds.
+TEST_F(DataManagerTest, DamageLinesNameTheKeyAndFieldButNoValue) {
+  const std::string token = "tok-SECRET-123";
+  struct Case {
+    const char* what;
+    std::string key;
+    std::string plain;
+    std::string secret;  // what no line may hold
+    const char* named;   // what the line names instead
+  };
+  const Case cases[] = {
+      {"cut-off text", "Key_UserInfor", R"({"Name":"Ann","token":")" + token, token, "Key_UserInfor"},
+      {"a record for a string", "Key_UserInfor", R"({"Name":{"access":")" + token + R"("}})", token, "$.Name"},
+      {"a string for a number", "Key_UserInfor", R"({"avatar":")" + token + R"("})", token, "$.avatar"},
+      {"a string for a list", "Key_ControllerKey_Slot", R"({"keyInfors":")" + token + R"("})", token, "$.keyInfors"},
+      {"a number too large", "Key_UserInfor", R"({"avatar":1e999})", "1e999", "Key_UserInfor"},
+      {"a play time", "Key_TimePlayGameKey_Slot", token, token, "Key_TimePlayGameKey_Slot"},
+      {"a negative play time", "Key_TimePlayGameKey_Slot", "-7395018264", "7395018264", "Key_TimePlayGameKey_Slot"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Preferences::DeleteAll();
+    Plant(c.key, c.plain);
+    LogCapture log;
+    DataManager* store = StartScene();
+    ASSERT_NE(store, nullptr);
+    store->GetTimePlayed("Key_Slot");  // the lobby's read of the same play time
+    SceneManager::UnloadAll();
+    EXPECT_EQ(Preferences::GetString(c.key + ".damaged"), SaveGame::Scramble(c.plain, c.key)) << "nothing lost";
+    ASSERT_GE(log.Count(LogLevel::Error), 1);
+    EXPECT_GE(log.Count(c.named), 1);
+    for (const LogLine& line : log.Lines()) EXPECT_EQ(line.text.find(c.secret), std::string::npos) << line.text;
   }
 }
 
@@ -224,12 +277,21 @@ TEST_F(DataManagerTest, MenuStoreIsDrivenByDirectCalls) {
   EXPECT_EQ(menu->GetTimePlayed("2"), 0);
 }
 
-TEST_F(DataManagerTest, DisabledStoreSwitchesItselfBackOn) {
+TEST_F(DataManagerTest, ASwitchedOffStoreSwitchesItselfBackOnButADeactivatedOneStaysOff) {
   DataManager* store = StartScene();
+  Step(1);
   store->SetEnabled(false);
   EXPECT_TRUE(store->enabled());
+  EXPECT_TRUE(store->isActiveAndEnabled());
+  const std::int64_t counted = store->timePlayGame;
+  StepSeconds(2.05f);
+  EXPECT_EQ(store->timePlayGame, counted + 2) << "it goes on counting";
+
   store->gameObject()->SetActive(false);
-  EXPECT_TRUE(store->enabled());
+  EXPECT_FALSE(store->gameObject()->activeSelf()) << "it leaves a deactivation alone";
+  EXPECT_FALSE(store->isActiveAndEnabled());
+  StepSeconds(2.05f);
+  EXPECT_EQ(store->timePlayGame, counted + 2) << "its routines ended with the object";
 }
 
 TEST_F(DataManagerTest, RefusedSecondStoreStillLoads) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "core/save/SaveJson.h"
 #include "engine/runtime/Log.h"
 #include "tests/core/save/DataManagerFixture.h"
@@ -106,6 +108,29 @@ TEST_F(DataManagerSaveTest, NegativeResourcesKeepTheirValues) {
   EXPECT_EQ(store->uIResourcesData.gold, 0);
   EXPECT_EQ(store->uIResourcesData.damage, 2.5f);
   EXPECT_EQ(store->uIResourcesData.hp, 50.0f);
+}
+
+// Gold, hp, mana and damage: each is replaced by an argument of 0 or more and
+// kept by a negative one, whatever the others are.
+TEST_F(DataManagerSaveTest, EachResourceIsReplacedOnlyByAnArgumentOfZeroOrMore) {
+  using Four = std::array<float, 4>;
+  auto save = [&](Four a) { store->SaveDataUIResources(static_cast<int>(a[0]), a[1], a[2], a[3]); };
+  auto held = [](const UIResourcesData& r) { return Four{static_cast<float>(r.gold), r.hp, r.mana, r.damage}; };
+  const char* const names[] = {"gold", "hp", "mana", "damage"};
+  for (std::size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(names[i]);
+    save({7, 8, 9, 10});
+    Four args{-1, -1, -1, -1};
+    args[i] = i == 0 ? -1.0f : -0.5f;
+    save(args);
+    EXPECT_EQ(held(store->uIResourcesData), (Four{7, 8, 9, 10})) << "a negative argument keeps the value";
+    args[i] = 0;
+    save(args);
+    Four expected{7, 8, 9, 10};
+    expected[i] = 0;
+    EXPECT_EQ(held(store->uIResourcesData), expected);
+    EXPECT_EQ(held(SaveJson::Read<UIResourcesData>(Written("Key_Resources0"))), expected);
+  }
 }
 
 TEST_F(DataManagerSaveTest, FailedLocalWriteKeepsTheStoredValueWhileMemoryAndCloudChange) {

@@ -24,9 +24,11 @@ class ThresholdProbe : public Behaviour {
 };
 
 // Effects: Hit (Spark), Hit again (Flash, never played), RecoverHP (Aura, with the player).
+// The templates sit at (3, 4, 0) and the manager away from the origin, so
+// that where an instance is made shows.
 const char* const kScene = R"({"objects":[
   {"id":2,"name":"GameManager","components":[{"type":"GameManager","player":6}]},
-  {"id":4,"name":"EffectManager","components":[{"type":"EffectManager","soEffectManager":"Effects","attackEffect":8}]},
+  {"id":4,"name":"EffectManager","position":[10,-6,0],"components":[{"type":"EffectManager","soEffectManager":"Effects","attackEffect":8}]},
   {"id":6,"name":"Player","tag":"Player","position":[-4,-2,0]},
   {"id":8,"name":"AttackEffect","active":false,"components":[{"type":"ThresholdProbe"}]}]})";
 
@@ -60,9 +62,13 @@ TEST_F(EffectManagerTest, MakesOneInstancePerEntryAtStartDuplicatesIncluded) {
   Transform& manager = *effects->transform();
   EXPECT_EQ(System("Spark").transform()->parent(), &manager);
   EXPECT_EQ(System("Flash").transform()->parent(), &manager);
+  // Made at the world's origin, whatever the template's or the manager's place.
   EXPECT_EQ(System("Spark").transform()->position(), (Vector3{0, 0, 0}));
+  EXPECT_EQ(System("Flash").transform()->position(), (Vector3{0, 0, 0}));
+  EXPECT_EQ(System("Spark").transform()->localPosition(), (Vector3{-10, 6, 0}));
   EXPECT_EQ(System("Aura").transform()->parent(), &Player()) << "the asset binds it to the player";
-  EXPECT_EQ(System("Aura").transform()->position(), Player().position()) << "it keeps its local place";
+  EXPECT_EQ(System("Aura").transform()->localPosition(), (Vector3{-10, 6, 0}))
+      << "made as the others, it keeps its local place under the player";
   EXPECT_FALSE(System("Spark").isPlaying());
 }
 

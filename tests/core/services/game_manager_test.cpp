@@ -23,6 +23,7 @@ struct HubScene {
   bool image = true;
   bool player = true;
   Scene scene = Scene::Valley;
+  const char* hubFields = "";  // more authored fields of the hub, each with a leading comma
 };
 
 // A store, the hub, a plain player and the hub's screen: the fade image and
@@ -34,7 +35,7 @@ std::string HubSceneJson(const HubScene& s) {
                R"(,"components":[{"type":"DataManager"}]},)";
   objects += R"({"id":2,"name":"GameManager","components":[{"type":"GameManager","loading":12,"typeResourcesScenes":)" +
              std::to_string(static_cast<int>(s.scene)) + (s.image ? R"(,"imageUI":11)" : "") +
-             (s.player ? R"(,"player":6)" : "") + "}]},";
+             (s.player ? R"(,"player":6)" : "") + s.hubFields + "}]},";
   objects += R"({"id":6,"name":"Player","tag":"Player","position":[0.5,0.25,0],
                  "components":[{"type":"SpriteRenderer","color":"#FFFFFF00"}]},
                 {"id":10,"name":"Canvas","components":[{"type":"RectTransform"},{"type":"Canvas"}],"children":[
@@ -215,25 +216,36 @@ TEST_F(GameManagerTest, MissingPlayerSkipsThePlacementWithOneError) {
 
 // ---- the connectivity watch ----
 
-TEST_F(GameManagerTest, OverlayFollowsReachabilityEveryPollAlsoWhilePaused) {
+TEST_F(GameManagerTest, OverlayFollowsReachabilityEvery034RealSecondsAlsoWhilePaused) {
+  // Frames of 1/1024 s: 0.34 s is 348.16 of them, so each poll after the first is due in the 349th frame.
+  constexpr float kDt = 1.0f / 1024;
+  const int justBefore = static_cast<int>(0.34 * 1024);
   Application::SetInternetReachability(NetworkReachability::NotReachable);
   GameManager* hub = StartHub();
   EXPECT_TRUE(Overlay().activeSelf()) << "the first poll runs as the scene starts";
   EXPECT_FALSE(hub->Internet);
 
   Time::timeScale = 0;  // a panel holds the game
-  Step(6);
   Application::SetInternetReachability(NetworkReachability::ReachableViaCarrierDataNetwork);
-  Step(1);
+  Step(justBefore, kDt);
   EXPECT_TRUE(Overlay().activeSelf()) << "nothing changes between polls";
-  StepSeconds(GameManager::kInternetPollSeconds);
+  Step(1, kDt);
   EXPECT_FALSE(Overlay().activeSelf());
   EXPECT_TRUE(hub->Internet);
 
   Application::SetInternetReachability(NetworkReachability::NotReachable);
-  StepSeconds(GameManager::kInternetPollSeconds + 0.02f);
+  Step(justBefore, kDt);
+  EXPECT_FALSE(Overlay().activeSelf());
+  Step(1, kDt);
   EXPECT_TRUE(Overlay().activeSelf());
   EXPECT_FALSE(hub->Internet);
+}
+
+// Authored online with the watch held, no poll writes it: only the start's own clearing shows.
+TEST_F(GameManagerTest, StartClearsTheLastPollBeforeTheWatchBegins) {
+  GameManager* hub = StartHub({.hubFields = R"(,"AllowActiveLoading":false,"Internet":true)"});
+  EXPECT_FALSE(hub->Internet);
+  EXPECT_FALSE(Overlay().activeSelf()) << "the held watch leaves the overlay alone";
 }
 
 TEST_F(GameManagerTest, ActiveLoadingFalseShowsTheOverlayAndHoldsTheWatch) {

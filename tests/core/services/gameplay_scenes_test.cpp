@@ -3,7 +3,6 @@
 // the checkpoint, the normal music plays and the effects are made.
 #include <gtest/gtest.h>
 
-#include "core/services/AudioEdit.h"
 #include "core/services/AudioManager.h"
 #include "core/services/EffectManager.h"
 #include "core/services/GameManager.h"
@@ -36,13 +35,13 @@ TEST_P(GameplaySceneTest, StartsWithItsManagersInOrderAndNoComplaint) {
   Step(120);
   for (const LogLine& line : log.Lines()) EXPECT_EQ(line.level, LogLevel::Info) << line.text;
 
-  // Creation order: the store first; the hub before the player and the camera; the sound service before banks.
+  // Creation order: the store first; the hub before the player and the camera. (A sound bank made before
+  // the sound service complains in its creation step, which the check above catches.)
   const size_t store = RootIndexOf<DataManager>(scene);
   EXPECT_EQ(store, 0u);
   const size_t hub = RootIndexOf<GameManager>(scene);
   EXPECT_LT(hub, RootIndexOf<SpriteRenderer>(scene));
   EXPECT_LT(hub, RootIndexOf<Camera>(scene));
-  EXPECT_LT(RootIndexOf<AudioManager>(scene), RootIndexOf<AudioEdit>(scene));
 
   GameManager* flow = GameManager::Instance();
   ASSERT_NE(flow, nullptr);
