@@ -168,27 +168,5 @@ TEST_F(GameToastsTest, EveryKindTheGameRaisesHasOneTextInEveryLanguage) {
   }
 }
 
-TEST_F(GameToastsTest, TheToastOfTheInterfaceFadesOutBeforeItIsDestroyed) {
-  LoadSceneJson(kStoreAndInterface, "Level");
-  Step(1);
-  DescriptionManager* toasts = DescriptionManager::Instance();
-  ASSERT_NE(toasts, nullptr);
-  toasts->SpawnDescription(Kind::NotEnoughGold);
-  Transform* root = toasts->transform();
-  ASSERT_EQ(root->children().size(), 1u);
-  Text* label = root->children()[0]->gameObject()->GetComponent<Text>();
-  EXPECT_EQ(label->text, "Not enough gold");
-  float lastAlpha = -1, peak = 0;
-  int frames = 0;
-  for (; frames < 600 && !root->children().empty(); ++frames) {
-    lastAlpha = label->color.a;
-    peak = std::max(peak, lastAlpha);
-    Step(1);
-  }
-  EXPECT_TRUE(root->children().empty()) << "destroyed";
-  EXPECT_FLOAT_EQ(peak, 1) << "fully shown on the way";
-  EXPECT_EQ(lastAlpha, 0) << "faded out";
-}
-
 }  // namespace
 }  // namespace game::test

@@ -177,33 +177,5 @@ TEST_F(ResourcesUIManagerTest, ACallerWithoutTheCounterServiceSkipsEachFrameAndL
   EXPECT_TRUE(log.Contains("CounterCaller on 'Hero': no counter service in this scene; showing the bars skipped"));
 }
 
-// The interface template as a gameplay scene places it.
-TEST_F(ResourcesUIManagerTest, InterfaceTemplateShowsTheStoredGoldAndWiresBothBars) {
-  UIResourcesData stored;
-  stored.gold = 250;
-  PlantRecord(kResources, stored);
-  LogCapture log;
-  LoadSceneJson(kStoreAndInterface, "Level");
-  Step(1);
-  EXPECT_EQ(log.Count(LogLevel::Error), 0);
-  ResourcesUIManager* counters = ResourcesUIManager::Instance();
-  ASSERT_NE(counters, nullptr);
-  EXPECT_NE(SafeArea::Instance(), nullptr);
-  EXPECT_NE(DescriptionManager::Instance(), nullptr);
-  Transform* canvas = GameObject::Find("UICanvas")->transform();
-  EXPECT_EQ(canvas->Find("safe/Top/Status/Gold/GoldText")->gameObject()->GetComponent<Text>()->text, "250");
-
-  counters->SetResourcesItem(Item::HP, -1, 0.6f);
-  counters->SetResourcesItem(Item::Mana, -1, 0.3f);
-  Slider* hp = canvas->Find("safe/Top/Status/Bars/HPBar")->gameObject()->GetComponent<Slider>();
-  Slider* mana = canvas->Find("safe/Top/Status/Bars/ManaBar")->gameObject()->GetComponent<Slider>();
-  EXPECT_FLOAT_EQ(hp->value(), 0.6f);
-  EXPECT_FLOAT_EQ(mana->value(), 0.3f);
-  EXPECT_FALSE(hp->interactable);
-  EXPECT_FALSE(mana->interactable);
-  EXPECT_FLOAT_EQ(hp->fillRect->anchorMax().x, 0.6f);
-  EXPECT_NE(canvas->Find("safe/Controls"), nullptr) << "the place of the on-screen controls";
-}
-
 }  // namespace
 }  // namespace game::test

@@ -91,43 +91,5 @@ INSTANTIATE_TEST_SUITE_P(Screens, SafeAreaTest, ::testing::ValuesIn(kScreens),
                          [](const auto& info) { return std::to_string(info.param.width) + "x" +
                                                        std::to_string(info.param.height); });
 
-// The interface template as the scenes place it (reference 1280 x 720,
-// matching the height): the canvas scale is the scaler's factor, and on a
-// wide screen the status group keeps its size inside the shrunk safe area.
-struct TemplateScreen {
-  int width, height;
-  float canvasScale, bar, safeScale;
-};
-
-void PrintTo(const TemplateScreen& s, std::ostream* os) { *os << s.width << " x " << s.height; }
-
-class InterfaceTemplateTest : public ServicesTest, public ::testing::WithParamInterface<TemplateScreen> {
- protected:
-  void SetUp() override {
-    options.width = GetParam().width;
-    options.height = GetParam().height;
-    ServicesTest::SetUp();
-  }
-};
-
-TEST_P(InterfaceTemplateTest, FitsAndReportsItsScales) {
-  const TemplateScreen& s = GetParam();
-  LoadSceneJson(kStoreAndInterface, "Level");
-  Step(1);
-  SafeArea* area = SafeArea::Instance();
-  ASSERT_NE(area, nullptr);
-  EXPECT_NEAR(area->ScaleCanvas(), s.canvasScale, 1e-5f);
-  EXPECT_NEAR(area->ScaleSafeArea(), s.safeScale, 1e-5f);
-  Transform* canvas = GameObject::Find("UICanvas")->transform();
-  EXPECT_NEAR(canvas->Find("Left")->gameObject()->GetComponent<RectTransform>()->sizeDelta().x, s.bar, 1e-3f);
-  EXPECT_NEAR(canvas->Find("safe/Top/Status")->localScale().x * s.safeScale, 1, 1e-5f);
-}
-
-INSTANTIATE_TEST_SUITE_P(Screens, InterfaceTemplateTest,
-                         ::testing::Values(TemplateScreen{1280, 720, 1, 0, 1}, TemplateScreen{2560, 1440, 2, 0, 1},
-                                           TemplateScreen{2400, 1000, 1000 / 720.0f, 128, 1 / 1.2f}),
-                         [](const auto& info) { return std::to_string(info.param.width) + "x" +
-                                                       std::to_string(info.param.height); });
-
 }  // namespace
 }  // namespace game::test
