@@ -16,7 +16,7 @@ void AudioEdit::Awake() {
     return;
   }
   service_ = sound;
-  listener_ = sound->AddAction([this](float value) { UpdateAudio(value); });
+  listener_ = sound->AddAction(this, [this](float value) { UpdateAudio(value); });
 }
 
 void AudioEdit::OnDestroy() {

@@ -90,9 +90,13 @@ void AudioManager::PlayAudioFight(bool active) {
   if (start) start->Play();
 }
 
-EventToken AudioManager::AddAction(Listener listener) {
+EventToken AudioManager::AddAction(const Object* owner, Listener listener) {
+  if (!owner) {
+    ReportNoOwner("AudioManager::AddAction");
+    return 0;
+  }
   listener(volumeDefault);
-  return action.Subscribe(std::move(listener));
+  return action.Subscribe(owner, std::move(listener));
 }
 
 void AudioManager::Sub(EventToken listener) { action.Unsubscribe(listener); }

@@ -83,8 +83,8 @@ class AudioManager : public Singleton<AudioManager> {
   // True: fight music instead of the normal music; false: the other way.
   void PlayAudioFight(bool active);
   // Calls the listener at once with the current effect volume, then keeps
-  // it; the token removes exactly that listener.
-  EventToken AddAction(Listener listener);
+  // it while `owner` lives; the token removes exactly that listener.
+  EventToken AddAction(const Object* owner, Listener listener);
   void Sub(EventToken listener);
   // The skill and impact sounds follow the equipped skill.
   void SetAudioSkill(TypeResourcesItemData typeResourcesItemData);

@@ -119,13 +119,18 @@ std::vector<T> ReadList(const Json& doc, const char* key, const std::string& fil
   return out;
 }
 
-bool ReadArg(const Json& j, MessageArg& arg) {
+// An event's argument; a number beyond its type's range is an error through `f`.
+bool ReadArg(const Json& j, MessageArg& arg, FieldSet& f, const std::string& where) {
   if (j.is_boolean()) {
     arg = j.get<bool>();
   } else if (j.is_number_integer()) {
-    arg = j.get<int>();
+    int n = 0;
+    f.ReadValue(j, n, where);
+    arg = n;
   } else if (j.is_number()) {
-    arg = j.get<float>();
+    float x = 0;
+    f.ReadValue(j, x, where);
+    arg = x;
   } else if (j.is_string()) {
     arg = j.get<std::string>();
   } else {
@@ -245,7 +250,7 @@ std::unique_ptr<AnimatorController> AnimatorController::Parse(const Json& doc, c
         e.Fields(f);
         f.CheckUnknown({"arg"});
         AnimationEvent ev{e.time, e.method, {}};
-        if (auto a = events[k].find("arg"); a != events[k].end() && !ReadArg(*a, ev.arg))
+        if (auto a = events[k].find("arg"); a != events[k].end() && !ReadArg(*a, ev.arg, f, ew + ".arg"))
           errors.Add(ew + ".arg: expected a number, a string or a bool");
         if (e.method.empty()) errors.Add(ew + ".method: missing");
         if (e.time < 0) errors.Add(ew + ".time: cannot be negative");

@@ -29,6 +29,14 @@ std::unique_ptr<AudioClip> AudioClip::LoadWav(const std::string& path, std::stri
     error = path + ": not a WAV file SDL can read: " + SDL_GetError();
     return nullptr;
   }
+  const double frameBytes = SDL_AUDIO_BITSIZE(wav.format) / 8.0 * wav.channels;
+  const double seconds = wav.freq > 0 && frameBytes > 0 ? length / frameBytes / wav.freq : 0;
+  if (seconds > kMaxSeconds) {
+    error = path + ": lasts " + std::to_string(static_cast<int64_t>(seconds)) + " s, above the limit of " +
+            std::to_string(kMaxSeconds) + " s";
+    SDL_FreeWAV(data);
+    return nullptr;
+  }
   SDL_AudioCVT cvt;
   if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS, kChannels, kFrequency) < 0) {
     error = path + ": cannot convert its samples: " + SDL_GetError();

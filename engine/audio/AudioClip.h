@@ -17,6 +17,9 @@ class AudioClip : public Asset {
  public:
   static constexpr int kFrequency = 44100;
   static constexpr int kChannels = 2;
+  // The longest sound read from a file (10 minutes: 106 MB in the mixer's
+  // format). A WAV at a low rate is small on disk and huge once converted.
+  static constexpr int kMaxSeconds = 600;
 
   // Interleaved left/right samples.
   std::vector<int16_t> samples;

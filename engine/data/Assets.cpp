@@ -1,5 +1,6 @@
 #include "engine/data/Assets.h"
 
+#include <algorithm>
 #include <set>
 
 #include "engine/data/FieldSet.h"
@@ -22,13 +23,25 @@ Store& St() {
   return s;
 }
 
-// Marks a name as being loaded for the lifetime of the guard.
+// Marks a name as being loaded for the lifetime of the guard. Assets that
+// load assets (a template placing a template) recurse once per link, so a
+// chain longer than an object tree may be deep is refused too.
 struct LoadingGuard {
   std::string key;
+  bool tooDeep;
   bool ok;
-  explicit LoadingGuard(std::string k) : key(std::move(k)), ok(St().loading.insert(key).second) {}
+  explicit LoadingGuard(std::string k)
+      : key(std::move(k)),
+        tooDeep(St().loading.size() >= static_cast<size_t>(SceneLoader::kMaxDepth)),
+        ok(!tooDeep && St().loading.insert(key).second) {}
   ~LoadingGuard() {
     if (ok) St().loading.erase(key);
+  }
+  LoadingGuard(const LoadingGuard&) = delete;
+  LoadingGuard& operator=(const LoadingGuard&) = delete;
+  // Why the load may not go on: `itself` unless the chain is too long.
+  std::string Why(const std::string& itself) const {
+    return tooDeep ? "assets load assets more than " + std::to_string(SceneLoader::kMaxDepth) + " deep" : itself;
   }
 };
 
@@ -44,6 +57,26 @@ std::map<std::string, std::function<std::unique_ptr<ScriptableObject>()>>& Asset
   return t;
 }
 
+bool Assets::CheckName(const std::string& name, std::string& error) {
+  const char* why = nullptr;
+  if (name.empty()) {
+    why = "it is empty";
+  } else if (name.front() == '/') {
+    why = "it is absolute, and names are read inside the content folder";
+  } else if (name.find('\0') != std::string::npos) {
+    why = "it holds a NUL character";
+  } else {
+    for (size_t from = 0; from <= name.size() && !why;) {
+      size_t to = std::min(name.find('/', from), name.size());
+      if (name.compare(from, to - from, "..") == 0) why = "its '..' part leaves the content folder";
+      from = to + 1;
+    }
+  }
+  if (!why) return true;
+  error = "the name '" + name + "' is refused: " + why;
+  return false;
+}
+
 std::string Assets::TemplatePath(const std::string& name) {
   return Application::ContentDirectory() + "/templates/" + name + ".json";
 }
@@ -57,9 +90,10 @@ bool Assets::HasConfigType(const std::string& typeName) { return ConfigTypes().c
 GameObject* Assets::LoadTemplate(const std::string& name, std::string& error) {
   auto& s = St();
   if (auto it = s.templateRoots.find(name); it != s.templateRoots.end()) return it->second;
+  if (!CheckName(name, error)) return nullptr;
   LoadingGuard guard("template:" + name);
   if (!guard.ok) {
-    error = "template '" + name + "' places itself";
+    error = guard.Why("template '" + name + "' places itself");
     return nullptr;
   }
   LoadErrors errors;
@@ -84,9 +118,10 @@ ScriptableObject* Assets::LoadConfig(const std::string& name, std::string& error
   auto& s = St();
   auto key = std::make_pair(std::string("config"), name);
   if (auto it = s.assets.find(key); it != s.assets.end()) return static_cast<ScriptableObject*>(it->second.get());
+  if (!CheckName(name, error)) return nullptr;
   LoadingGuard guard("config:" + name);
   if (!guard.ok) {
-    error = "asset '" + name + "' refers to itself";
+    error = guard.Why("asset '" + name + "' refers to itself");
     return nullptr;
   }
   LoadErrors errors;
@@ -129,9 +164,10 @@ Asset* Assets::LoadWith(std::type_index kind, const std::string& name, std::stri
     error = "no loader for assets of this kind ('" + name + "')";
     return nullptr;
   }
+  if (!CheckName(name, error)) return nullptr;
   LoadingGuard guard(key.first + ":" + name);
   if (!guard.ok) {
-    error = "asset '" + name + "' refers to itself";
+    error = guard.Why("asset '" + name + "' refers to itself");
     return nullptr;
   }
   std::unique_ptr<Asset> a = l->second(name, error);

@@ -65,6 +65,10 @@ class Assets {
   static ScriptableObject* LoadConfig(const std::string& name, std::string& error);
   static Asset* LoadWith(std::type_index kind, const std::string& name, std::string& error);
 
+  // Whether a name read from data stays inside the content folder: not
+  // empty, not absolute, no ".." part. Otherwise `error` says why.
+  static bool CheckName(const std::string& name, std::string& error);
+
   static std::string TemplatePath(const std::string& name);
   static std::string ConfigPath(const std::string& name);
   // Whether a config type name is registered (for check-data).

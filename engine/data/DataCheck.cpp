@@ -7,6 +7,7 @@
 #include "engine/data/SceneLoader.h"
 #include "engine/runtime/Application.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 
 namespace engine {
 namespace {
@@ -28,6 +29,23 @@ std::vector<std::string> NamesIn(const std::string& dir, const std::string& suff
   return out;
 }
 
+// A content folder is a folder with a build list naming at least one scene.
+bool CheckContentFolder(const std::string& root, LoadErrors& errors) {
+  std::error_code ec;
+  if (!std::filesystem::exists(root, ec)) {
+    errors.Add(root + ": no content folder there");
+    return false;
+  }
+  if (!std::filesystem::is_directory(root, ec)) {
+    errors.Add(root + ": not a folder, so no content folder");
+    return false;
+  }
+  size_t before = errors.list.size();
+  std::vector<std::string> build = SceneManager::ReadBuildList(root, errors);
+  if (build.empty() && errors.list.size() == before) errors.Add(root + "/build.json.scenes: lists no scene");
+  return true;
+}
+
 }  // namespace
 
 void RegisterDataCheck(const std::string& name, std::function<void(LoadErrors&)> check) {
@@ -37,6 +55,7 @@ void RegisterDataCheck(const std::string& name, std::function<void(LoadErrors&)>
 int CheckAllData(LoadErrors& errors) {
   size_t before = errors.list.size();
   const std::string& root = Application::ContentDirectory();
+  if (!CheckContentFolder(root, errors)) return static_cast<int>(errors.list.size() - before);
   for (const std::string& name : NamesIn(root + "/templates", ".json")) {
     std::string err;
     if (!Assets::LoadTemplate(name, err)) errors.Add(err);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
@@ -126,6 +127,10 @@ class FieldSet {
   OrderedJson WriteSceneRef(const E* p);
   template <typename T>
   bool ReadInteger(const Json& j, T& v, const std::string& where);
+  // Whether a number, or each number directly inside a list or an object,
+  // fits a T: 1e39 would become infinity in a float. Otherwise an error.
+  template <typename T>
+  bool InRange(const Json& j, const std::string& where);
   static const char* TypeOfJson(const Json& j);
   static bool ReadVector(const Json& j, float* out, int n, bool allowShort);
 
@@ -153,15 +158,18 @@ void FieldSet::ReadValue(const Json& j, T& v, const std::string& where) {
     ReadInteger(j, v, where);
   } else if constexpr (std::is_floating_point_v<T>) {
     if (!j.is_number()) return Error(where, std::string("expected a number, got ") + TypeOfJson(j));
+    if (!InRange<T>(j, where)) return;
     v = static_cast<T>(j.get<double>());
   } else if constexpr (std::is_same_v<T, std::string>) {
     if (!j.is_string()) return Error(where, std::string("expected a string, got ") + TypeOfJson(j));
     v = j.get<std::string>();
   } else if constexpr (std::is_same_v<T, Vector2>) {
+    if (!InRange<float>(j, where)) return;
     float f[2] = {0, 0};
     if (!ReadVector(j, f, 2, false)) return Error(where, "expected a 2D vector {\"x\":..,\"y\":..}");
     v = {f[0], f[1]};
   } else if constexpr (std::is_same_v<T, Vector3>) {
+    if (!InRange<float>(j, where)) return;
     float f[3] = {0, 0, 0};
     if (!ReadVector(j, f, 3, true)) return Error(where, "expected a vector {\"x\":..,\"y\":..,\"z\":..}");
     v = {f[0], f[1], f[2]};
@@ -179,6 +187,7 @@ void FieldSet::ReadValue(const Json& j, T& v, const std::string& where) {
       return;
     }
     if (!j.is_object()) return Error(where, "expected a colour {\"r\":..,\"g\":..,\"b\":..,\"a\":..}");
+    if (!InRange<float>(j, where)) return;
     Color c{0, 0, 0, 1};
     for (auto it = j.begin(); it != j.end(); ++it) {
       const std::string& key = it.key();
@@ -189,6 +198,7 @@ void FieldSet::ReadValue(const Json& j, T& v, const std::string& where) {
     }
     v = c;
   } else if constexpr (std::is_same_v<T, Quaternion>) {
+    if (!InRange<float>(j, where)) return;
     if (j.is_number()) {
       v = Quaternion::Euler(0, 0, j.get<float>());
       return;
@@ -303,6 +313,21 @@ bool FieldSet::ReadInteger(const Json& j, T& v, const std::string& where) {
   }
   v = j.is_number_unsigned() ? static_cast<T>(j.get<uint64_t>()) : static_cast<T>(j.get<int64_t>());
   return true;
+}
+
+template <typename T>
+bool FieldSet::InRange(const Json& j, const std::string& where) {
+  auto fits = [](const Json& n) {
+    if (!n.is_number_float()) return true;
+    double d = n.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<T>::max());
+  };
+  const Json* bad = fits(j) ? nullptr : &j;
+  if (j.is_structured())
+    for (auto it = j.begin(); it != j.end() && !bad; ++it)
+      if (!fits(*it)) bad = &*it;
+  if (bad) Error(where, bad->dump() + " is out of range");
+  return !bad;
 }
 
 template <typename T>

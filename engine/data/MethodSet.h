@@ -1,6 +1,7 @@
 #pragma once
 // Methods a component offers by name: animation events, button bindings and
-// SendMessage call them with an optional int, float, string or bool.
+// SendMessage call them with an optional int, float, string or bool. A method
+// returning a Routine runs as a routine of its behaviour when called so.
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -10,6 +11,8 @@
 namespace engine {
 
 class Component;
+class Behaviour;
+class Routine;
 
 using MessageArg = std::variant<std::monostate, int, float, std::string, bool>;
 
@@ -51,28 +54,36 @@ struct MethodEntry {
 
 class MethodSet {
  public:
-  template <typename C>
-  void operator()(const char* name, void (C::*fn)()) {
-    entries_.push_back({name, [fn](Component& c, const MessageArg&) { (static_cast<C&>(c).*fn)(); }, ArgKind::None});
-  }
-  template <typename C, typename A>
-  void operator()(const char* name, void (C::*fn)(A)) {
-    entries_.push_back({name, [fn](Component& c, const MessageArg& a) {
-                          (static_cast<C&>(c).*fn)(detail::ConvertArg<A>(a));
-                        },
-                        ArgKindOf<A>()});
-  }
-  // A method whose result the caller ignores (a routine started by name, say).
+  // A method taking nothing or one value. Its result is ignored, except that a
+  // method returning a Routine starts it as a routine of its behaviour: called
+  // by name, nothing else would ever run it.
   template <typename C, typename R>
-    requires(!std::is_void_v<R>)
   void operator()(const char* name, R (C::*fn)()) {
-    entries_.push_back(
-        {name, [fn](Component& c, const MessageArg&) { (void)(static_cast<C&>(c).*fn)(); }, ArgKind::None});
+    Add<C>(name, ArgKind::None, [fn](C& c, const MessageArg&) -> R { return (c.*fn)(); });
+  }
+  template <typename C, typename R, typename A>
+  void operator()(const char* name, R (C::*fn)(A)) {
+    Add<C>(name, ArgKindOf<A>(),
+           [fn](C& c, const MessageArg& a) -> R { return (c.*fn)(detail::ConvertArg<A>(a)); });
   }
   const std::vector<MethodEntry>& entries() const { return entries_; }
   std::vector<MethodEntry> Take() { return std::move(entries_); }
 
  private:
+  template <typename C, typename F>
+  void Add(const char* name, ArgKind arg, F call) {
+    using R = std::invoke_result_t<F, C&, const MessageArg&>;
+    if constexpr (std::is_same_v<R, Routine>) {
+      static_assert(std::is_base_of_v<Behaviour, C>, "a routine called by name runs on its component: make it a Behaviour");
+      entries_.push_back({name, [call](Component& c, const MessageArg& a) {
+                            C& b = static_cast<C&>(c);
+                            b.StartRoutine(call(b, a));
+                          },
+                          arg});
+    } else {
+      entries_.push_back({name, [call](Component& c, const MessageArg& a) { (void)call(static_cast<C&>(c), a); }, arg});
+    }
+  }
   std::vector<MethodEntry> entries_;
 };
 

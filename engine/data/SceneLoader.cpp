@@ -59,6 +59,45 @@ class CloneCodec : public RefCodec {
   }
 };
 
+// The member the parser is in ("objects[0].components[1].speed"), followed
+// from its events, for faults the parser reports without a place.
+class JsonTrail {
+ public:
+  bool Follow(Json::parse_event_t e, const Json& parsed) {
+    switch (e) {
+      case Json::parse_event_t::object_start: levels_.push_back({false, 0, ""}); break;
+      case Json::parse_event_t::array_start: levels_.push_back({true, 0, ""}); break;
+      case Json::parse_event_t::key:
+        if (!levels_.empty()) levels_.back().key = parsed.get<std::string>();
+        break;
+      case Json::parse_event_t::object_end:
+      case Json::parse_event_t::array_end:
+        if (!levels_.empty()) levels_.pop_back();
+        [[fallthrough]];
+      case Json::parse_event_t::value:
+        if (!levels_.empty() && levels_.back().array) ++levels_.back().index;
+        break;
+    }
+    return true;
+  }
+  std::string Path() const {
+    std::string p;
+    for (const Level& l : levels_) {
+      if (l.array) p += "[" + std::to_string(l.index) + "]";
+      else p += (p.empty() ? "" : ".") + l.key;
+    }
+    return p.empty() ? "<root>" : p;
+  }
+
+ private:
+  struct Level {
+    bool array;
+    size_t index;     // elements of a list read so far
+    std::string key;  // the member of an object being read
+  };
+  std::vector<Level> levels_;
+};
+
 struct PendingFields {
   Component* component;
   const Json* json;
@@ -131,7 +170,12 @@ struct Builder {
     return parent.empty() ? name : parent + "/" + name;
   }
 
-  GameObject* BuildObject(const Json& j, Transform* parent, const std::string& parentPath) {
+  static std::string TooDeep() {
+    return "objects nest more than " + std::to_string(SceneLoader::kMaxDepth) + " deep";
+  }
+
+  // `depth` counts from 1 for an object at the top of the file.
+  GameObject* BuildObject(const Json& j, Transform* parent, const std::string& parentPath, int depth) {
     if (!j.is_object()) {
       Error(parentPath, "", "expected an object");
       return nullptr;
@@ -141,7 +185,7 @@ struct Builder {
     if (auto t = j.find("template"); t != j.end() && t->is_string()) name = t->get<std::string>();
     if (auto n = j.find("name"); n != j.end() && n->is_string()) name = n->get<std::string>();
     std::string path = ChildPath(parentPath, name);
-    if (j.contains("template")) return BuildPlaced(j, parent, path);
+    if (j.contains("template")) return BuildPlaced(j, parent, path, depth);
 
     static const char* known[] = {"id", "name", "tag", "layer", "active", "position",
                                   "rotation", "scale", "components", "children"};
@@ -163,8 +207,10 @@ struct Builder {
     if (auto it = j.find("children"); it != j.end()) {
       if (!it->is_array()) {
         Error(path, "children", "expected a list");
+      } else if (depth >= SceneLoader::kMaxDepth && !it->empty()) {
+        Error(path, "children", TooDeep());
       } else {
-        for (auto& c : *it) BuildObject(c, go->transform(), path);
+        for (auto& c : *it) BuildObject(c, go->transform(), path, depth + 1);
       }
     }
     return go;
@@ -193,7 +239,7 @@ struct Builder {
     fields.push_back({added, &cj, file + ": " + path + "." + type});
   }
 
-  GameObject* BuildPlaced(const Json& j, Transform* parent, const std::string& path) {
+  GameObject* BuildPlaced(const Json& j, Transform* parent, const std::string& path, int depth) {
     static const char* known[] = {"template", "id", "name", "tag", "layer", "active",
                                   "position", "rotation", "scale", "overrides"};
     for (auto it = j.begin(); it != j.end(); ++it)
@@ -210,6 +256,10 @@ struct Builder {
       Error(path, "template", err);
       return nullptr;
     }
+    if (depth - 1 + Height(*tmpl) > SceneLoader::kMaxDepth) {
+      Error(path, "template", "placed here, its " + TooDeep());
+      return nullptr;
+    }
     GameObject* go = SceneLoader::CloneTree(*tmpl, scene, parent);
     std::vector<GameObject*> tree;
     Collect(go, tree);
@@ -220,6 +270,13 @@ struct Builder {
       else overrides.push_back({go, &*it, path});
     }
     return go;
+  }
+
+  // Levels of a loaded tree (a template's, so at most kMaxDepth).
+  static int Height(const GameObject& g) {
+    int below = 0;
+    for (Transform* c : g.transform()->children()) below = std::max(below, Height(*c->gameObject()));
+    return below + 1;
   }
 
   static void Collect(GameObject* g, std::vector<GameObject*>& out) {
@@ -294,10 +351,21 @@ bool SceneLoader::ReadJson(const std::string& path, Json& out, LoadErrors& error
   }
   std::stringstream ss;
   ss << in.rdbuf();
+  return ParseJson(ss.str(), path, out, errors);
+}
+
+bool SceneLoader::ParseJson(const std::string& text, const std::string& file, Json& out, LoadErrors& errors) {
+  JsonTrail trail;
   try {
-    out = Json::parse(ss.str());
+    out = Json::parse(text, [&](int, Json::parse_event_t e, Json& parsed) { return trail.Follow(e, parsed); });
   } catch (const Json::parse_error& e) {
-    errors.Add(path + ": bad JSON: " + e.what());
+    errors.Add(file + ": bad JSON: " + e.what());
+    return false;
+  } catch (const Json::exception& e) {
+    // A number beyond a double's range: the parser's message names the literal, the trail its member.
+    std::string what = e.what();
+    size_t cut = what.find("] ");
+    errors.Add(file + ": " + trail.Path() + ": " + (cut == std::string::npos ? what : what.substr(cut + 2)));
     return false;
   }
   return true;
@@ -314,7 +382,7 @@ bool SceneLoader::BuildScene(Scene& scene, const Json& doc, const std::string& f
   if (doc.contains("name") && !doc["name"].is_string()) errors.Add(file + ".name: expected a string");
   Builder b{scene, file, errors, {}, {}, {}, {}};
   scene.HoldActivation(true);
-  for (auto& o : doc["objects"]) b.BuildObject(o, nullptr, "");
+  for (auto& o : doc["objects"]) b.BuildObject(o, nullptr, "", 1);
   b.Finish();
   scene.HoldActivation(false);
   return errors.list.size() == before;
@@ -323,7 +391,7 @@ bool SceneLoader::BuildScene(Scene& scene, const Json& doc, const std::string& f
 GameObject* SceneLoader::BuildTemplate(Scene& holder, const Json& doc, const std::string& file, LoadErrors& errors) {
   size_t before = errors.list.size();
   Builder b{holder, file, errors, {}, {}, {}, {}};
-  GameObject* root = b.BuildObject(doc, nullptr, "");
+  GameObject* root = b.BuildObject(doc, nullptr, "", 1);
   b.Finish();
   return errors.list.size() == before ? root : nullptr;
 }

@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/data/SceneLoader.h"
 #include "engine/locale/StringTable.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Log.h"
@@ -50,12 +51,7 @@ void ReadList(LocaleState& s, const std::string& path) {
     return;
   }
   Json doc;
-  try {
-    doc = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    s.errors.Add(path + ": bad JSON: " + e.what());
-    return;
-  }
+  if (!SceneLoader::ParseJson(text, path, doc, s.errors)) return;
   auto list = doc.is_object() ? doc.find("locales") : doc.end();
   if (!doc.is_object() || list == doc.end() || !list->is_array()) {
     s.errors.Add(path + ": Locales.locales: expected a list of {\"code\": ..., \"name\": ...}");

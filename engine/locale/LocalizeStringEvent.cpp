@@ -16,7 +16,8 @@ void LocalizeStringEvent::OnLoaded(LoadContext& ctx) {
 
 void LocalizeStringEvent::OnEnable() {
   if (!localeToken_)
-    localeToken_ = LocalizationSettings::SelectedLocaleChanged().Subscribe([this](const Locale&) { RefreshString(); });
+    localeToken_ =
+        LocalizationSettings::SelectedLocaleChanged().Subscribe(this, [this](const Locale&) { RefreshString(); });
   RefreshString();
 }
 

@@ -5,7 +5,7 @@
 // OnUpdateString with it for handlers of its own. Can be added at run time:
 //
 //   auto* e = label->gameObject()->AddComponent<LocalizeStringEvent>();
-//   e->OnUpdateString.Subscribe([this](const std::string& s) { UpdateText(s); });
+//   e->OnUpdateString.Subscribe(this, [this](const std::string& s) { UpdateText(s); });
 //   e->SetStringReference({"Table", "Next"});
 //   e->RefreshString();
 #include <string>

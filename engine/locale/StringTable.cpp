@@ -30,7 +30,7 @@ std::optional<StringTable> StringTable::Parse(const std::string& text, const std
   Json doc;
   try {
     doc = Json::parse(text, callback);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {  // a syntax error, or a number beyond a double's range
     errors.Add(file + ": bad JSON: " + e.what());
     return std::nullopt;
   }

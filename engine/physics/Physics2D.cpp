@@ -126,7 +126,7 @@ bool Physics2D::LoadSettings(const std::string& path, LoadErrors& errors) {
         error(key, "expected [x, y]");
         continue;
       }
-      s.gravity = {v[0].get<float>(), v[1].get<float>()};
+      FieldSet(doc, nullptr, &errors, path).ReadValue(v, s.gravity, path + "." + key);  // checks the float range
     } else if (key == "queriesHitTriggers") {
       if (!v.is_boolean()) {
         error(key, "expected a bool");

@@ -62,11 +62,14 @@ std::unique_ptr<Material> LoadMaterialFile(const std::string& name, std::string&
       }
     } else if (key == "floats" && value.is_object()) {
       for (auto& [p, v] : value.items()) {
-        if (!v.is_number()) {
-          error = path + ": floats." + p + ": expected a number";
+        LoadErrors errs;
+        float f = 0;
+        FieldSet(value, nullptr, &errs, path).ReadValue(v, f, path + ": floats." + p);
+        if (!errs.empty()) {
+          error = errs.Joined();
           return nullptr;
         }
-        m->SetFloat(p, v.get<float>());
+        m->SetFloat(p, f);
       }
     } else if (key == "colors" && value.is_object()) {
       LoadErrors errs;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/data/FieldSet.h"
+#include "engine/data/TypeRegistry.h"
 #include "engine/render/RenderContext.h"
 #include "engine/runtime/Random.h"
 
@@ -77,6 +78,17 @@ void ParticleSystem::Fields(FieldSet& f) {
   f("randomSeed", randomSeed);
 }
 
+void ParticleSystem::OnLoaded(LoadContext& ctx) {
+  Renderer::OnLoaded(ctx);
+  const std::string most = std::to_string(kMaxParticles);
+  if (maxParticles < 0 || maxParticles > kMaxParticles) ctx.Error("maxParticles", "must be 0 to " + most);
+  if (!(rateOverTime >= 0 && rateOverTime <= kMaxRateOverTime))
+    ctx.Error("rateOverTime", "must be 0 to " + std::to_string(static_cast<int>(kMaxRateOverTime)) + " per second");
+  for (size_t i = 0; i < bursts.size(); ++i)
+    if (bursts[i].count < 0 || bursts[i].count > kMaxParticles)
+      ctx.Error("bursts[" + std::to_string(i) + "].count", "must be 0 to " + most);
+}
+
 void ParticleSystem::Awake() {
   rng_.seed(randomSeed != 0 ? randomSeed : static_cast<uint32_t>(Random::Engine()()));
 }
@@ -132,6 +144,7 @@ float ParticleSystem::RandomIn(FloatRange r) {
 }
 
 void ParticleSystem::Emit(int count) {
+  count = std::min(count, maxParticles - particleCount());
   for (int i = 0; i < count; ++i) EmitOne();
 }
 
@@ -171,7 +184,10 @@ void ParticleSystem::Simulate(float dt) {
 
   if (emitting_) {
     while (nextBurst_ < bursts.size() && bursts[nextBurst_].time <= time_) Emit(bursts[nextBurst_++].count);
+    // At most what there is room for, so any rate set in play converts to an int.
+    const float room = static_cast<float>(std::max(0, maxParticles - particleCount()));
     emitCarry_ += rateOverTime * dt;
+    emitCarry_ = emitCarry_ >= 0 ? std::min(emitCarry_, room) : 0;  // NaN too
     int n = static_cast<int>(emitCarry_);
     emitCarry_ -= static_cast<float>(n);
     Emit(n);

@@ -55,6 +55,11 @@ struct Particle {
 
 class ParticleSystem : public Renderer {
  public:
+  // The most authored data may ask for; above them a few bytes of data
+  // would ask for millions of particles a frame.
+  static constexpr int kMaxParticles = 100000;
+  static constexpr float kMaxRateOverTime = 100000;  // particles per second
+
   float duration = 1;
   bool looping = false;
   bool playOnAwake = true;
@@ -77,6 +82,7 @@ class ParticleSystem : public Renderer {
   uint32_t randomSeed = 0;  // 0: drawn from the game's random source when created
 
   void Fields(FieldSet& f) override;
+  void OnLoaded(LoadContext& ctx) override;
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;

@@ -147,12 +147,14 @@ std::unique_ptr<Sprite> ParseSpriteText(const std::string& text, const std::stri
   if (!imageFile.empty()) {
     if (!rows.empty() || !palette.empty())
       return fail(imageLine, "a sprite has either an image or a palette and rows, not both");
+    std::string err;
+    if (!Assets::CheckName(imageFile, err)) return fail(imageLine, err);
     std::string path = (std::filesystem::path(file).parent_path() / imageFile).string();
     Image image;
-    std::string err;
     if (!Image::LoadPng(path, image, err)) return fail(imageLine, err);
     if (!hasRect) rect = {0, 0, image.width, image.height};
-    if (rect.x < 0 || rect.y < 0 || rect.x + rect.w > image.width || rect.y + rect.h > image.height)
+    // Compared by what is left of the image, so a rect near the int range cannot overflow.
+    if (rect.x < 0 || rect.y < 0 || rect.w > image.width - rect.x || rect.h > image.height - rect.y)
       return fail(imageLine, "rect lies outside the " + std::to_string(image.width) + "x" +
                                  std::to_string(image.height) + " image");
     return Sprite::Create(Texture::Create(std::move(image)), rect, pivot, ppu);

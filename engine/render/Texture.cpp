@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -39,13 +40,57 @@ Image Image::Crop(IntRect r) const {
   return out;
 }
 
+bool Image::CheckSize(int64_t w, int64_t h, std::string& error) {
+  if (w <= kMaxSide && h <= kMaxSide && w * h <= kMaxPixels) return true;
+  error = std::to_string(w) + "x" + std::to_string(h) + " pixels is above the limit of " + std::to_string(kMaxSide) +
+          " pixels a side and " + std::to_string(kMaxPixels) + " pixels in all";
+  return false;
+}
+
+namespace {
+
+// The size a PNG file states in its header (the signature, then the IHDR chunk).
+bool ReadPngSize(const std::string& path, int64_t& w, int64_t& h, std::string& why) {
+  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  unsigned char head[24] = {};
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    why = "cannot open the file";
+    return false;
+  }
+  size_t n = std::fread(head, 1, sizeof head, f);
+  std::fclose(f);
+  if (n < sizeof head || std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) {
+    why = "not a PNG file";
+    return false;
+  }
+  auto be32 = [&](int at) {
+    return static_cast<int64_t>(head[at]) << 24 | static_cast<int64_t>(head[at + 1]) << 16 |
+           static_cast<int64_t>(head[at + 2]) << 8 | static_cast<int64_t>(head[at + 3]);
+  };
+  w = be32(16);
+  h = be32(20);
+  return true;
+}
+
+}  // namespace
+
 bool Image::LoadPng(const std::string& path, Image& out, std::string& error) {
+  int64_t w = 0, h = 0;
+  std::string why;
+  if (!ReadPngSize(path, w, h, why)) {
+    error = path + ": cannot read the image (" + why + ")";
+    return false;
+  }
+  if (!CheckSize(w, h, why)) {
+    error = path + ": " + why;
+    return false;
+  }
   SDL_Surface* loaded = IMG_Load(path.c_str());
   if (!loaded) {
     error = path + ": cannot read the image (" + IMG_GetError() + ")";
     return false;
   }
-  std::string why;
   bool ok = SurfaceToImage(loaded, out, why);
   SDL_FreeSurface(loaded);
   if (!ok) error = path + ": cannot convert the image (" + why + ")";

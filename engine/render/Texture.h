@@ -41,6 +41,14 @@ struct Image {
   // The pixels of `rect` as a new image (clipped to this image).
   Image Crop(IntRect rect) const;
 
+  // The largest picture read from data: a small compressed file can hold a
+  // huge one (20000 x 20000 pixels is 1.6 GB each time it is copied). The
+  // size is checked before any pixel is decoded.
+  static constexpr int kMaxSide = 8192;                  // pixels, either way
+  static constexpr int64_t kMaxPixels = 4096LL * 4096;   // 64 MB of pixels
+  // Whether a picture of w x h pixels is within the limits; otherwise `error` says why.
+  static bool CheckSize(int64_t w, int64_t h, std::string& error);
+
   // PNG files through SDL_image. Errors name the file; a PNG that could not
   // be written whole is removed.
   static bool LoadPng(const std::string& path, Image& out, std::string& error);

@@ -1,10 +1,15 @@
 #pragma once
 // Multicast events: handlers subscribe and get a token back, are invoked in
 // subscription order, and can unsubscribe at any time, even from inside a call.
+// Each handler belongs to an owner object and is dropped once it is destroyed:
+//
+//   token_ = settings.changed.Subscribe(this, [this](const Locale&) { Refresh(); });
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "engine/scene/Object.h"
 
 namespace engine {
 
@@ -16,9 +21,14 @@ class HandlerList {
  public:
   using Handler = std::function<R(Args...)>;
 
-  EventToken Subscribe(Handler h) {
+  // `h` runs while `owner` lives; 0 (no subscription) when there is no owner.
+  EventToken Subscribe(const Object* owner, Handler h) {
+    if (!owner) {
+      ReportNoOwner("Event::Subscribe");
+      return 0;
+    }
     EventToken t = ++next_;
-    list_.push_back({t, std::make_shared<Handler>(std::move(h))});
+    list_.push_back({t, Ref<const Object>(owner), std::make_shared<Handler>(std::move(h))});
     return t;
   }
   void Unsubscribe(EventToken token) {
@@ -29,18 +39,22 @@ class HandlerList {
       }
     }
   }
-  bool HasSubscribers() const { return !list_.empty(); }
-  size_t Count() const { return list_.size(); }
+  bool HasSubscribers() const { return Count() > 0; }
+  size_t Count() const {
+    DropGone();
+    return list_.size();
+  }
   void Clear() { list_.clear(); }
 
  protected:
   // Walks the handlers subscribed when the call began that are still
-  // subscribed; `visit` returns true to stop early.
+  // subscribed and whose owners live; `visit` returns true to stop early.
   template <typename Visit>
   bool ForEach(Visit&& visit) const {
+    DropGone();
     auto snapshot = list_;
     for (auto& e : snapshot) {
-      if (IsSubscribed(e.token) && visit(*e.fn)) return true;
+      if (e.owner && IsSubscribed(e.token) && visit(*e.fn)) return true;
     }
     return false;
   }
@@ -48,14 +62,18 @@ class HandlerList {
  private:
   struct Entry {
     EventToken token;
+    Ref<const Object> owner;
     std::shared_ptr<Handler> fn;
   };
+  void DropGone() const {
+    std::erase_if(list_, [](const Entry& e) { return !e.owner; });
+  }
   bool IsSubscribed(EventToken t) const {
     for (auto& e : list_)
       if (e.token == t) return true;
     return false;
   }
-  std::vector<Entry> list_;
+  mutable std::vector<Entry> list_;  // handlers of destroyed owners are dropped as they are met
   EventToken next_ = 0;
 };
 }  // namespace detail

@@ -6,9 +6,11 @@
 //   }
 //   StartRoutine(Open());
 //
-// A routine runs at once up to its first wait. It can wait for the next frame,
-// game seconds (standing still at time scale 0), real seconds, a condition,
-// the next fixed step, a Task, or another routine (`co_await Other();`).
+// A routine runs at once up to its first wait. It can wait for the next
+// frame, game seconds (standing still at time scale 0), real seconds, a
+// condition, the next fixed step, a Task, or another routine
+// (`co_await Other();`). One made and never started does nothing, so
+// dropping one (`door.Open();`) does not build.
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -36,7 +38,7 @@ struct RoutineState {
   std::coroutine_handle<> root;
 };
 
-class Routine {
+class [[nodiscard]] Routine {
  public:
   struct promise_type {
     RoutineState* state = nullptr;

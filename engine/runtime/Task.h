@@ -17,6 +17,7 @@
 
 #include "engine/runtime/MainThread.h"
 #include "engine/runtime/Routine.h"
+#include "engine/scene/Object.h"
 
 namespace engine {
 
@@ -49,10 +50,16 @@ class Task {
   }
 
   // Runs `fn(task)` on the main thread once the task has ended (next frame
-  // at the earliest when it has ended already).
-  void ContinueWith(std::function<void(const Task&)> fn) const {
+  // at the earliest when it has ended already), if `owner` still lives then.
+  void ContinueWith(const Object* owner, std::function<void(const Task&)> fn) const {
+    if (!owner) {
+      ReportNoOwner("Task::ContinueWith");
+      return;
+    }
     Task self = *this;
-    auto run = [self, fn = std::move(fn)] { fn(self); };
+    auto run = [self, alive = Ref<const Object>(owner), fn = std::move(fn)] {
+      if (alive) fn(self);
+    };
     {
       std::lock_guard lock(s_->mutex);
       if (Status() == TaskStatus::Pending) {
@@ -79,14 +86,15 @@ class Task {
     return t;
   }
 
-  // Awaiting a task from a routine waits until it has ended.
+  // Awaiting a task from a routine waits until it has ended, and gives the
+  // task itself (a copy: the awaited one is often a temporary).
   bool await_ready() const noexcept { return IsCompleted(); }
   void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
     auto s = s_;
     detail::WaitAwaiter w{WaitKind::Until, 0, [s] { return s->status.load() != TaskStatus::Pending; }};
     w.await_suspend(h);
   }
-  const Task& await_resume() const noexcept { return *this; }
+  Task await_resume() const noexcept { return *this; }
 
  private:
   bool Finish(TaskStatus st, std::optional<Stored> v, std::string e) {

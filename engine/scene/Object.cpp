@@ -2,6 +2,8 @@
 
 #include <unordered_map>
 
+#include "engine/runtime/Log.h"
+
 namespace engine {
 namespace {
 int gNextId = 1;
@@ -21,6 +23,10 @@ Object::~Object() {
 Object* Object::FindByInstanceID(int id) {
   auto it = Registry().find(id);
   return it == Registry().end() ? nullptr : it->second;
+}
+
+void ReportNoOwner(const char* what) {
+  Log::Error("{}: no owner object was given, so the callback would never run; it is refused", what);
 }
 
 }  // namespace engine

@@ -34,6 +34,11 @@ class Object {
   int instanceId_;
 };
 
+// Callbacks kept for later (task continuations, tween completions, event
+// listeners) name the object they belong to and are dropped once it is
+// destroyed, as routines are. One given no owner is refused with this error.
+void ReportNoOwner(const char* what);
+
 template <typename T>
 class Ref {
  public:

@@ -49,6 +49,14 @@ bool RefuseWhileChanging(const std::string& name) {
   return true;
 }
 
+// A scene name is read inside the content folder's scenes.
+bool RefuseName(const std::string& name) {
+  std::string error;
+  if (Assets::CheckName(name, error)) return false;
+  Log::Error("Scene '{}' couldn't be loaded: {}", name, error);
+  return true;
+}
+
 int IndexOf(const std::string& name) {
   auto& b = SceneManager::BuildScenes();
   auto it = std::find(b.begin(), b.end(), name);
@@ -58,15 +66,13 @@ int IndexOf(const std::string& name) {
 // Reads and builds a scene without running any of its steps.
 std::unique_ptr<Scene> Build(const std::string& name, const std::string& path, const Json* parsed) {
   LoadErrors errors;
-  Json doc;
-  if (parsed) {
-    doc = *parsed;
-  } else if (!SceneLoader::ReadJson(path, doc, errors)) {
+  Json read;
+  if (!parsed && !SceneLoader::ReadJson(path, read, errors)) {
     for (auto& e : errors.list) Log::Error("{}", e);
     return nullptr;
   }
   auto scene = std::make_unique<Scene>(name, IndexOf(name), Scene::Kind::Level);
-  if (!SceneLoader::BuildScene(*scene, doc, path, errors)) {
+  if (!SceneLoader::BuildScene(*scene, parsed ? *parsed : read, path, errors)) {
     for (auto& e : errors.list) Log::Error("{}", e);
     return nullptr;
   }
@@ -104,22 +110,44 @@ const std::vector<std::string>& SceneManager::BuildScenes() {
   auto& s = S();
   if (!s.buildSet && s.buildFrom != Application::ContentDirectory()) {
     s.buildFrom = Application::ContentDirectory();
-    s.build.clear();
     LoadErrors errors;
-    Json doc;
-    std::string path = s.buildFrom + "/build.json";
-    if (SceneLoader::ReadJson(path, doc, errors)) {
-      if (doc.contains("scenes") && doc["scenes"].is_array()) {
-        for (auto& n : doc["scenes"])
-          if (n.is_string()) s.build.push_back(n.get<std::string>());
-      } else {
-        Log::Error("{}: expected {{\"scenes\": [names...]}}", path);
-      }
-    } else {
-      for (auto& e : errors.list) Log::Error("{}", e);
-    }
+    s.build = ReadBuildList(s.buildFrom, errors);
+    for (auto& e : errors.list) Log::Error("{}", e);
   }
   return s.build;
+}
+
+std::vector<std::string> SceneManager::ReadBuildList(const std::string& contentDir, LoadErrors& errors) {
+  std::vector<std::string> names;
+  const std::string path = contentDir + "/build.json";
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    errors.Add(path + ": missing: a content folder lists its scenes in build.json");
+    return names;
+  }
+  Json doc;
+  if (!SceneLoader::ReadJson(path, doc, errors)) return names;
+  if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
+    errors.Add(path + ": expected {\"scenes\": [names...]}");
+    return names;
+  }
+  for (auto it = doc.begin(); it != doc.end(); ++it)
+    if (it.key() != "scenes") errors.Add(path + "." + it.key() + ": unknown member");
+  const Json& list = doc["scenes"];
+  for (size_t i = 0; i < list.size(); ++i) {
+    const std::string where = path + ".scenes[" + std::to_string(i) + "]: ";
+    std::string err;
+    if (!list[i].is_string()) {
+      errors.Add(where + "expected a scene name");
+    } else if (!Assets::CheckName(list[i].get<std::string>(), err)) {
+      errors.Add(where + err);
+    } else {
+      names.push_back(list[i].get<std::string>());
+      std::string file = contentDir + "/scenes/" + names.back() + ".scene.json";
+      if (!std::filesystem::is_regular_file(file, ec)) errors.Add(where + "no scene file " + file);
+    }
+  }
+  return names;
 }
 
 void SceneManager::SetBuildScenes(std::vector<std::string> names) {
@@ -132,6 +160,7 @@ std::string SceneManager::ScenePath(const std::string& name) {
 }
 
 bool SceneManager::LoadScene(const std::string& name) {
+  if (RefuseName(name)) return false;
   if (!std::filesystem::exists(ScenePath(name))) {
     Log::Error("Scene '{}' couldn't be loaded: it is not in the build ({} is missing)", name, ScenePath(name));
     return false;
@@ -154,8 +183,10 @@ bool SceneManager::LoadScene(int buildIndex) {
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
   auto op = std::make_shared<AsyncOperation>();
-  if (!std::filesystem::exists(ScenePath(name))) {
-    Log::Error("Scene '{}' couldn't be loaded: it is not in the build ({} is missing)", name, ScenePath(name));
+  const bool refused = RefuseName(name);
+  if (refused || !std::filesystem::exists(ScenePath(name))) {
+    if (!refused)
+      Log::Error("Scene '{}' couldn't be loaded: it is not in the build ({} is missing)", name, ScenePath(name));
     op->failed = true;
     op->isDone = true;
     return op;
@@ -165,7 +196,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
 }
 
 bool SceneManager::LoadSceneNow(const std::string& name) {
-  if (RefuseWhileChanging(name)) return false;
+  if (RefuseName(name) || RefuseWhileChanging(name)) return false;
   auto scene = Build(name, ScenePath(name), nullptr);
   if (!scene) return false;
   Switch(std::move(scene));

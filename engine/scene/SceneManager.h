@@ -11,6 +11,8 @@
 
 namespace engine {
 
+struct LoadErrors;
+
 class AsyncOperation {
  public:
   float progress = 0;  // 0 to 0.9 while reading and building, 1 once active
@@ -22,6 +24,10 @@ class SceneManager {
  public:
   // The scene list of data/build.json; read on first use.
   static const std::vector<std::string>& BuildScenes();
+  // Reads <content>/build.json ({"scenes": [names...]}). Every fault is an
+  // error naming the file and the member: no file, no list, an entry that is
+  // not the name of a scene file. An empty list is left to the caller.
+  static std::vector<std::string> ReadBuildList(const std::string& contentDir, LoadErrors& errors);
   static void SetBuildScenes(std::vector<std::string> names);
   static int sceneCountInBuildSettings() { return static_cast<int>(BuildScenes().size()); }
 

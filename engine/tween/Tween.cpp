@@ -34,8 +34,15 @@ TweenHandle& TweenHandle::SetLoops(int count, LoopType type) {
   return *this;
 }
 
-TweenHandle& TweenHandle::OnComplete(std::function<void()> fn) {
-  if (auto* s = TweenSystem::Get() ? TweenSystem::Get()->Find(id_) : nullptr) s->onComplete = std::move(fn);
+TweenHandle& TweenHandle::OnComplete(const Object* owner, std::function<void()> fn) {
+  if (!owner) {
+    ReportNoOwner("TweenHandle::OnComplete");
+    return *this;
+  }
+  if (auto* s = TweenSystem::Get() ? TweenSystem::Get()->Find(id_) : nullptr) {
+    s->onComplete = std::move(fn);
+    s->completeOwner = owner;
+  }
   return *this;
 }
 
@@ -136,7 +143,7 @@ void TweenSystem::Step(TweenState& t, float delta) {
     bool endsAtStart = t.loopType == LoopType::Yoyo && t.loops > 0 && t.loops % 2 == 0;
     t.apply(endsAtStart ? t.from : t.to);
     t.dead = true;
-    if (t.onComplete) {
+    if (t.onComplete && t.completeOwner) {
       auto fn = std::move(t.onComplete);
       fn();
     }

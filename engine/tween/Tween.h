@@ -1,13 +1,14 @@
 #pragma once
 // Tweens of scale and colour:
 //
-//   Tween::ScaleTo(rect->transform(), 1.1f, 0.1f).SetEase(Ease::OutBack).OnComplete([=] { ... });
-//   Tween::ColorTo(spriteRenderer, Color::red(), 0.2f).SetLoops(6, LoopType::Yoyo).OnComplete(EndHit);
+//   Tween::ScaleTo(rect->transform(), 1.1f, 0.1f).SetEase(Ease::OutBack).OnComplete(this, [this] { ... });
+//   Tween::ColorTo(spriteRenderer, Color::red(), 0.2f).SetLoops(6, LoopType::Yoyo).OnComplete(this, EndHit);
 //   Tween::StopAll();  // nothing completes
 //
 // A tween starts from the value its target has when it is created and
 // advances once per frame after the animators (game time by default). A
-// tween whose target is destroyed ends quietly, without its callback.
+// tween whose target is destroyed ends quietly, without its callback; so does
+// the callback alone once the object it belongs to is destroyed.
 #include <array>
 #include <concepts>
 #include <cstdint>
@@ -48,7 +49,8 @@ class TweenHandle {
   TweenHandle& SetEase(Ease ease);
   // `count` passes of the tween's duration each; -1 repeats for ever.
   TweenHandle& SetLoops(int count, LoopType type = LoopType::Restart);
-  TweenHandle& OnComplete(std::function<void()> fn);
+  // `fn` runs at the end while `owner` lives.
+  TweenHandle& OnComplete(const Object* owner, std::function<void()> fn);
   // Real time instead of game time: runs on while the time scale is 0.
   TweenHandle& SetIgnoreTimeScale(bool ignore);
 

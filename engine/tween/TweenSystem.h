@@ -16,6 +16,7 @@ struct TweenState {
   Tween::Values from{}, to{};
   std::function<void(const Tween::Values&)> apply;
   std::function<void()> onComplete;
+  Ref<const Object> completeOwner;  // the callback runs only while it lives
   float duration = 0;
   double elapsed = 0;
   Ease ease = Ease::Linear;

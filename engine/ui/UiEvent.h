@@ -1,7 +1,8 @@
 #pragma once
 // What a control does when it fires: authored calls of a component method by
 // name (on a target object, the control's own object when none is given) with
-// an optional argument, and listeners added and removed at run time.
+// an optional argument, and listeners added and removed at run time, each
+// belonging to an owner object: `onClick.AddListener(this, [this] { Close(); });`.
 //
 //   "onClick": [{"target": 12, "method": "LoadSlot", "int": 2}]
 //
@@ -58,7 +59,14 @@ class UiEvent {
  public:
   std::vector<UiCall> calls;  // authored
 
-  EventToken AddListener(std::function<void(Args...)> fn) { return listeners_.Subscribe(std::move(fn)); }
+  // `fn` runs while `owner` lives and is dropped once it is destroyed.
+  EventToken AddListener(const Object* owner, std::function<void(Args...)> fn) {
+    if (!owner) {
+      ReportNoOwner("UiEvent::AddListener");
+      return 0;
+    }
+    return listeners_.Subscribe(owner, std::move(fn));
+  }
   void RemoveListener(EventToken token) { listeners_.Unsubscribe(token); }
   // Run-time listeners only; authored calls stay.
   void RemoveAllListeners() { listeners_.Clear(); }

@@ -206,8 +206,8 @@ TEST_F(DataManagerSaveTest, NotificationsAreRaisedOnlyOnRequest) {
   int shops = 0;
   store->InvokeActionChest(Tab::Item);  // no listener: nothing
   store->InvokeActionShop();
-  store->actionChest.Subscribe([&](Tab t) { tabs.push_back(t); });
-  store->actionShop.Subscribe([&] { ++shops; });
+  store->actionChest.Subscribe(store, [&](Tab t) { tabs.push_back(t); });
+  store->actionShop.Subscribe(store, [&] { ++shops; });
   store->SaveDataUIItem(Tab::Item, Item::ItemHPLarge, 1, true);
   store->SaveDataUIResources(5, -1, -1, -1);
   EXPECT_TRUE(tabs.empty());

@@ -111,9 +111,9 @@ TEST_F(AudioManagerTest, OneShotPlaysEveryEntryOfItsKindAlsoWhilePaused) {
 TEST_F(AudioManagerTest, EffectVolumeReachesEverySoundAndEveryListener) {
   AudioManager* sound = StartSound();
   std::vector<float> first, second;
-  EventToken a = sound->AddAction([&](float v) { first.push_back(v); });
+  EventToken a = sound->AddAction(sound, [&](float v) { first.push_back(v); });
   sound->SetVolumeEffect(0.5f);
-  EventToken b = sound->AddAction([&](float v) { second.push_back(v); });
+  EventToken b = sound->AddAction(sound, [&](float v) { second.push_back(v); });
   EXPECT_EQ(second, std::vector<float>{0.5f}) << "a new listener hears the current volume at once";
 
   EXPECT_FLOAT_EQ(Source("ClickA").volume, 0.4f);

@@ -32,9 +32,16 @@ class EventProbe : public Behaviour {
     m("Hit", &EventProbe::Hit);
     m("Note", &EventProbe::Note);
     m("Vanish", &EventProbe::Vanish);
+    m("Blink", &EventProbe::Blink);
   }
   void Hit(int n) { EventLog().push_back(label + " hit " + std::to_string(n)); }
   void Note(std::string s) { EventLog().push_back(label + " note " + s); }
+  // A routine: an event naming it starts it on this behaviour.
+  Routine Blink(int n) {
+    EventLog().push_back(label + " blink " + std::to_string(n));
+    co_await NextFrame();
+    EventLog().push_back(label + " blinked " + std::to_string(n));
+  }
   void Vanish() {
     EventLog().push_back(label + " vanish");
     if (deactivate) {

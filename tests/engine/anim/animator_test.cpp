@@ -152,6 +152,28 @@ TEST_F(AnimatorTest, EventAtTheEndOfALoopFiresOncePerLoop) {
   a->SetController(nullptr);
 }
 
+// An event naming a method that returns a routine starts that routine on the
+// receiving behaviour: it runs past its first wait, and ends with its object.
+TEST_F(AnimatorTest, EventNamingARoutineStartsItOnItsBehaviour) {
+  for (bool deactivate : {false, true}) {
+    SCOPED_TRACE(deactivate);
+    EventLog().clear();
+    Animator* a = LoadHero("ticker");
+    LoadErrors errors;
+    auto controller = AnimatorController::Parse(Json::parse(R"({"states": [{"name": "Wink", "clip": "wink"}],
+      "clips": [{"name": "wink", "length": 1, "events": [{"time": 0.05, "method": "Blink", "arg": 2}]}]})"),
+                                                "wink.json", errors);
+    ASSERT_TRUE(controller) << errors.list.front();
+    a->SetController(controller.get());
+    Step(1, 0.1f);
+    EXPECT_EQ(Events(), Lines{"probe blink 2"});
+    if (deactivate) a->gameObject()->SetActive(false);
+    Step(2, 0.1f);
+    EXPECT_EQ(Events(), deactivate ? Lines{"probe blink 2"} : (Lines{"probe blink 2", "probe blinked 2"}));
+    a->SetController(nullptr);
+  }
+}
+
 TEST_F(AnimatorTest, DestroyingOrDeactivatingTheObjectStopsTheFramesRemainingEvents) {
   for (bool deactivate : {false, true}) {
     SCOPED_TRACE(deactivate);

@@ -1,6 +1,8 @@
 #include "engine/audio/AudioClip.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/audio/SoundSynth.h"
 #include "engine/runtime/Application.h"
@@ -136,6 +138,33 @@ TEST_F(AudioClipTest, WavFilesBecomeStereoAtTheMixerRate) {
   const auto [lo, hi] = std::minmax_element(low->samples.begin(), low->samples.end());
   EXPECT_LT(*lo, -8000);
   EXPECT_GT(*hi, 8000);
+}
+
+// A 70 kB WAV of 8-bit mono at 100 Hz lasts 700 s: 123 MB once converted to the mixer's format.
+TEST_F(AudioClipTest, AWavLongerThanTheLimitIsRefusedBeforeConverting) {
+  const uint32_t rate = 100, samples = (AudioClip::kMaxSeconds + 100) * rate;
+  std::filesystem::create_directories(saveDir + "/sounds");
+  std::ofstream out(saveDir + "/sounds/Drone.wav", std::ios::binary);
+  auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };  // little-endian
+  auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  out.write("RIFF", 4);
+  u32(36 + samples);
+  out.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);  // PCM
+  u16(1);  // mono
+  u32(rate);
+  u32(rate);  // bytes per second
+  u16(1);     // bytes per frame
+  u16(8);     // bits per sample
+  out.write("data", 4);
+  u32(samples);
+  out << std::string(samples, '\x80');
+  out.close();
+  Application::SetContentDirectory(saveDir);
+  std::string error;
+  EXPECT_EQ(Load("Drone", &error), nullptr);
+  EXPECT_NE(error.find("sounds/Drone.wav: lasts 700 s, above the limit of 600 s"), std::string::npos) << error;
 }
 
 TEST_F(AudioClipTest, ResamplingPlaysFasterOrSlowerByInterpolation) {

@@ -1,7 +1,11 @@
 // Authored data: strict loading, templates with overrides, configuration
 // assets, references by id, load-time binding checks and the data check.
+#include <filesystem>
+#include <fstream>
+
 #include "engine/data/Assets.h"
 #include "engine/data/DataCheck.h"
+#include "engine/data/SceneLoader.h"
 #include "engine/data/StateDump.h"
 #include "engine/runtime/Application.h"
 #include "tests/engine/core/Recorder.h"
@@ -55,14 +59,16 @@ class Binder : public Behaviour {
   }
 };
 
-// A colour and a small unsigned number, for the value checks.
+// A colour, a small unsigned number and a float, for the value checks.
 class Paint : public Component {
  public:
   Color tint;
   uint8_t alpha = 255;
+  float gloss = 0;
   void Fields(FieldSet& f) override {
     f("tint", tint);
     f("alpha", alpha);
+    f("gloss", gloss);
   }
 };
 
@@ -176,6 +182,35 @@ TEST_F(Data, EveryFaultIsAnErrorNamingFileObjectAndField) {
       {"index on a reference to an object",
        R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Recorder", "other": {"object": 1, "index": 1}}]}]})",
        "A.Recorder.other.index: a reference to an object takes no index"},
+      // Numbers a float cannot hold would become infinity (and a body placed there stops the physics).
+      {"float beyond a float's range", R"({"objects": [{"name": "A", "components": [{"type": "Paint", "gloss": 1e39}]}]})",
+       "Bad.scene.json: A.Paint.gloss: 1e+39 is out of range"},
+      {"1e300 in a float", R"({"objects": [{"name": "A", "components": [{"type": "Paint", "gloss": -1e300}]}]})",
+       "Bad.scene.json: A.Paint.gloss: -1e+300 is out of range"},
+      {"position beyond a float's range", R"({"objects": [{"name": "A", "position": {"x": 1e39, "y": 0}}]})",
+       "Bad.scene.json: A.position: 1e+39 is out of range"},
+      {"scale beyond a float's range", R"({"objects": [{"name": "A", "scale": [1, 1e300, 1]}]})",
+       "Bad.scene.json: A.scale: 1e+300 is out of range"},
+      {"rotation beyond a float's range", R"({"objects": [{"name": "A", "rotation": 1e39}]})",
+       "Bad.scene.json: A.rotation: 1e+39 is out of range"},
+      {"colour member beyond a float's range",
+       R"({"objects": [{"name": "A", "components": [{"type": "Paint", "tint": {"r": 1e39}}]}]})",
+       "Bad.scene.json: A.Paint.tint: 1e+39 is out of range"},
+      {"a literal no number can hold",
+       R"({"objects": [{"name": "A", "components": [{"type": "Recorder"}, {"type": "Paint", "gloss": 1e400}]}]})",
+       "Bad.scene.json: objects[0].components[1].gloss: number overflow parsing '1e400'"},
+      {"a literal no number can hold, in a list", R"({"objects": [{"name": "A", "scale": [1, 1, -1e400]}]})",
+       "Bad.scene.json: objects[0].scale[2]: number overflow parsing '-1e400'"},
+      // Names read from data stay inside the content folder.
+      {"template name climbing out", R"({"objects": [{"template": "../templates/Coin", "name": "A"}]})",
+       "Bad.scene.json: A.template: the name '../templates/Coin' is refused: its '..' part leaves the content folder"},
+      {"absolute template name", R"({"objects": [{"template": "/etc/passwd", "name": "A"}]})",
+       "Bad.scene.json: A.template: the name '/etc/passwd' is refused: it is absolute"},
+      {"asset name climbing out", R"({"objects": [{"name": "A", "components": [{"type": "TuningUser", "tuning": "../assets/Tuning"}]}]})",
+       "Bad.scene.json: A.TuningUser.tuning: the name '../assets/Tuning' is refused"},
+      {"template reference by an absolute name",
+       R"({"objects": [{"name": "A", "components": [{"type": "TuningUser", "target": "/tmp/Coin"}]}]})",
+       "Bad.scene.json: A.TuningUser.target: the name '/tmp/Coin' is refused: it is absolute"},
   };
   for (const auto& c : cases) {
     auto errors = ErrorsOf(c.scene);
@@ -251,6 +286,102 @@ TEST_F(Data, CheckDataReportsEveryErrorOfEveryFile) {
   EXPECT_TRUE(has("Broken.scene.json: A.Recorder.colour: unknown field"));
   EXPECT_TRUE(has("Broken.scene.json: B.components[0].type: unknown component type 'NoSuchType'"));
   EXPECT_EQ(n, 3) << errors.Joined();
+}
+
+// `levels` objects, each the only child of the one before; the innermost is `leaf`.
+std::string Nested(int levels, const std::string& leaf = R"({"name": "Leaf"})") {
+  std::string s;
+  for (int i = 1; i < levels; ++i) s += R"({"name": "N", "children": [)";
+  s += leaf;
+  for (int i = 1; i < levels; ++i) s += "]}";
+  return s;
+}
+
+bool Holds(const std::vector<std::string>& lines, const std::string& fragment) {
+  return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(fragment) != std::string::npos; });
+}
+
+TEST_F(Data, ObjectsNestedDeeperThanTheLimitAreALoadErrorNotACrash) {
+  const std::string tooDeep = "children: objects nest more than 256 deep";
+  for (int levels : {SceneLoader::kMaxDepth + 1, 10000, 40000}) {
+    auto errors = ErrorsOf(R"({"objects": [)" + Nested(levels) + "]}");
+    EXPECT_TRUE(Holds(errors, "Bad.scene.json: N/N/N")) << levels << " levels";
+    EXPECT_TRUE(Holds(errors, tooDeep)) << levels << " levels: " << (errors.empty() ? "no error" : errors.front());
+  }
+  EXPECT_NE(LoadSceneJson(R"({"objects": [)" + Nested(SceneLoader::kMaxDepth) + "]}"), nullptr) << "at the limit";
+
+  // A template file nests too deep; a template placed deep in a scene makes the tree too deep.
+  std::filesystem::create_directories(saveDir + "/templates");
+  std::ofstream(saveDir + "/templates/Deep.json") << Nested(10000);
+  std::ofstream(saveDir + "/templates/Tall.json") << Nested(200);
+  Application::SetContentDirectory(saveDir);
+  std::string error;
+  EXPECT_EQ(Assets::LoadTemplate("Deep", error), nullptr);
+  EXPECT_NE(error.find("Deep.json: N/N/N"), std::string::npos) << error;
+  EXPECT_NE(error.find(tooDeep), std::string::npos) << error;
+  ASSERT_NE(Assets::LoadTemplate("Tall", error), nullptr) << error;
+  auto placed = ErrorsOf(R"({"objects": [)" + Nested(100, R"({"template": "Tall"})") + "]}");
+  EXPECT_TRUE(Holds(placed, "Bad.scene.json: N/N/N")) << (placed.empty() ? "no error" : placed.front());
+  EXPECT_TRUE(Holds(placed, "/Tall.template: placed here, its objects nest more than 256 deep"));
+  EXPECT_NE(LoadSceneJson(R"({"objects": [)" + Nested(57, R"({"template": "Tall"})") + "]}"), nullptr) << "at the limit";
+}
+
+struct ContentCase {
+  enum What { Nothing, PlainFile, EmptyFolder, OneScene } what;  // at `content`; OneScene: scenes/Level
+  const char* content;  // a name under the test's folder
+  const char* build;    // its build.json; nullptr: none
+  const char* message;  // a fragment of an error line
+};
+
+void MakeContent(const ContentCase& c, const std::string& dir) {
+  if (c.what == ContentCase::PlainFile) std::ofstream(dir) << "not a folder";
+  if (c.what == ContentCase::EmptyFolder) std::filesystem::create_directories(dir);
+  if (c.what != ContentCase::OneScene) return;
+  std::filesystem::create_directories(dir + "/scenes");
+  std::ofstream(dir + "/scenes/Level.scene.json") << R"({"objects": []})";
+  if (c.build) std::ofstream(dir + "/build.json") << c.build;
+}
+
+TEST_F(Data, CheckDataRefusesAContentFolderWithoutAUsableBuildList) {
+  using C = ContentCase;
+  const ContentCase cases[] = {
+      {C::Nothing, "nowhere", nullptr, "/nowhere: no content folder there"},
+      {C::PlainFile, "plain.txt", nullptr, "/plain.txt: not a folder"},
+      {C::EmptyFolder, "empty", nullptr, "/empty/build.json: missing"},
+      {C::OneScene, "nobuild", nullptr, "/nobuild/build.json: missing"},
+      {C::OneScene, "nolist", R"({"levels": ["Level"]})", R"(/nolist/build.json: expected {"scenes": [names...]})"},
+      {C::OneScene, "none", R"({"scenes": []})", "/none/build.json.scenes: lists no scene"},
+      {C::OneScene, "number", R"({"scenes": ["Level", 3]})", "/number/build.json.scenes[1]: expected a scene name"},
+      {C::OneScene, "typo", R"({"scenes": ["Levle"]})", "/typo/build.json.scenes[0]: no scene file "},
+      {C::OneScene, "out", R"({"scenes": ["../out/scenes/Level"]})",
+       "/out/build.json.scenes[0]: the name '../out/scenes/Level' is refused"},
+      {C::OneScene, "extra", R"({"scenes": ["Level"], "first": "Level"})", "/extra/build.json.first: unknown member"},
+      {C::OneScene, "broken", R"({"scenes": ["Level")", "/broken/build.json: bad JSON"},
+  };
+  for (const ContentCase& c : cases) {
+    const std::string dir = saveDir + "/" + c.content;
+    MakeContent(c, dir);
+    Application::SetContentDirectory(dir);
+    LoadErrors errors;
+    EXPECT_GT(CheckAllData(errors), 0) << c.content;
+    EXPECT_TRUE(Holds(errors.list, c.message)) << c.content << ": got " << (errors.empty() ? "none" : errors.Joined());
+  }
+  // A folder whose build list names its scene passes.
+  const std::string good = saveDir + "/good";
+  MakeContent({C::OneScene, "good", R"({"scenes": ["Level"]})", ""}, good);
+  Application::SetContentDirectory(good);
+  LoadErrors errors;
+  EXPECT_EQ(CheckAllData(errors), 0) << errors.Joined();
+}
+
+TEST_F(Data, SceneNamesStayInsideTheContentFolder) {
+  LogCapture cap;
+  // Second.scene.json exists through this path, but the name leaves the scenes folder.
+  EXPECT_FALSE(SceneManager::LoadScene("../scenes/Second"));
+  EXPECT_FALSE(SceneManager::LoadSceneNow("../scenes/Second"));
+  EXPECT_TRUE(SceneManager::LoadSceneAsync("../scenes/Second")->failed);
+  EXPECT_TRUE(cap.Contains("Scene '../scenes/Second' couldn't be loaded: the name '../scenes/Second' is refused"));
+  EXPECT_EQ(SceneManager::GetActiveScene(), nullptr);
 }
 
 TEST_F(Data, StateDumpListsObjectsWithTheirDeclaredFields) {

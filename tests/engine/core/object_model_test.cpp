@@ -20,6 +20,22 @@ class Target : public Behaviour, public IDamage, public IHeal {
   void Heal() override { hp = 10; }
 };
 
+// Opens over frames; named methods that return routines.
+class Door : public Behaviour {
+ public:
+  std::vector<std::string> seen;
+  void Methods(MethodSet& m) override {
+    m("Open", &Door::Open);
+    m("Swing", &Door::Swing);
+  }
+  Routine Open() { return Swing(2); }
+  Routine Swing(int frames) {
+    seen.push_back("swing " + std::to_string(frames));
+    for (int i = 0; i < frames; ++i) co_await NextFrame();
+    seen.push_back("open");
+  }
+};
+
 class ObjectModel : public EngineTest {
  protected:
   void SetUp() override {
@@ -132,6 +148,28 @@ TEST_F(ObjectModel, SendMessageReachesEveryComponentThatRegisteredTheMethod) {
   EXPECT_EQ(Events(), (std::vector<std::string>{"M:Ping", "second:Ping"}));
   EXPECT_EQ(r1->count, 6);
   EXPECT_EQ(r2->count, 6);
+}
+
+// A method returning a routine, called by name, runs as a routine of its
+// component: past its waits, and ended when its object is deactivated.
+TEST_F(ObjectModel, SendMessageStartsANamedRoutineOnItsComponent) {
+  GameObject* go = GameObject::Create("Gate");
+  auto* door = go->AddComponent<Door>();
+  EXPECT_TRUE(go->SendMessage("Swing", 3));
+  EXPECT_EQ(door->seen, (std::vector<std::string>{"swing 3"}));
+  Step(3);
+  EXPECT_EQ(door->seen, (std::vector<std::string>{"swing 3", "open"}));
+
+  door->seen.clear();
+  EXPECT_TRUE(go->SendMessage("Open"));
+  go->SetActive(false);
+  Step(3);
+  EXPECT_EQ(door->seen, (std::vector<std::string>{"swing 2"}));
+
+  LogCapture log;  // an inactive object cannot run it, and says so
+  EXPECT_TRUE(go->SendMessage("Open"));
+  EXPECT_EQ(door->seen, (std::vector<std::string>{"swing 2"}));
+  EXPECT_TRUE(log.Contains("inactive"));
 }
 
 TEST_F(ObjectModel, InstanceIdsAreUniqueAndFindTheirObject) {

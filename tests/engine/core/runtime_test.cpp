@@ -194,6 +194,23 @@ TEST_F(Runtime, RoutineWaitsForConditionsAndTasks) {
   EXPECT_EQ(log, (std::vector<std::string>{"open", "task 42"}));
 }
 
+// `const auto& t = co_await SomeTask();` keeps the result it names: the awaited
+// task is a temporary that ends with the statement.
+TEST_F(Runtime, AwaitingATemporaryTaskGivesAResultThatOutlivesIt) {
+  static_assert(!std::is_reference_v<decltype(std::declval<Task<int>&>().await_resume())>);
+  const std::string word(64, 'w');
+  auto r = [&]() -> Routine {
+    const auto& now = co_await Task<std::string>::FromResult(word);
+    log.push_back(now.Result());
+    const auto& later = co_await RunAsync([&] { return word + "!"; });
+    log.push_back(later.Result());
+  };
+  b->StartRoutine(r());
+  WorkerPool::Instance().WaitIdle();
+  Step();
+  EXPECT_EQ(log, (std::vector<std::string>{word, word + "!"}));
+}
+
 TEST_F(Runtime, TasksEndOnceAndContinueOnTheMainThread) {
   auto done = RunAsync([] { return 7; });
   auto faulted = RunAsync([]() -> int { throw std::runtime_error("disk gone"); });
@@ -203,28 +220,85 @@ TEST_F(Runtime, TasksEndOnceAndContinueOnTheMainThread) {
   WorkerPool::Instance().WaitIdle();
   std::vector<std::string> seen;
   bool onMain = true;
-  done.ContinueWith([&](const Task<int>& t) {
+  done.ContinueWith(host, [&](const Task<int>& t) {
     onMain = onMain && MainThread::IsMainThread();
     seen.push_back("done " + std::to_string(t.Result()));
   });
-  faulted.ContinueWith([&](const Task<int>& t) { seen.push_back("faulted " + t.Error()); });
-  cancelled.ContinueWith([&](const Task<>& t) { seen.push_back(t.IsCanceled() ? "cancelled" : "?"); });
+  faulted.ContinueWith(host, [&](const Task<int>& t) { seen.push_back("faulted " + t.Error()); });
+  cancelled.ContinueWith(host, [&](const Task<>& t) { seen.push_back(t.IsCanceled() ? "cancelled" : "?"); });
   EXPECT_TRUE(seen.empty());  // continuations wait for the main thread's turn
   Step();
   EXPECT_EQ(seen, (std::vector<std::string>{"done 7", "faulted disk gone", "cancelled"}));
   EXPECT_TRUE(onMain);
 }
 
+// A continuation belongs to its owner: one whose owner left with the old scene
+// is dropped, whether the task ends later or had ended already.
+TEST_F(Runtime, ContinuationsOfAnOwnerThatIsGoneAreDropped) {
+  Task<int> pending;
+  Task<int> done = Task<int>::FromResult(5);
+  for (Task<int>* t : {&pending, &done}) {
+    t->ContinueWith(b, [this](const Task<int>& r) {
+      b->fixed = r.Result();  // would write into a destroyed behaviour
+      log.push_back("old scene");
+    });
+  }
+  ASSERT_NE(LoadSceneJson(R"({"objects": [{"id": 1, "name": "Next"}]})", "Next"), nullptr);
+  pending.ContinueWith(GameObject::Find("Next"), [&](const Task<int>& r) {
+    log.push_back("next " + std::to_string(r.Result()));
+  });
+  pending.SetResult(7);
+  Step();
+  EXPECT_EQ(log, std::vector<std::string>{"next 7"});
+
+  LogCapture capture;
+  done.ContinueWith(nullptr, [&](const Task<int>&) { log.push_back("no owner"); });
+  Step();
+  EXPECT_EQ(log, std::vector<std::string>{"next 7"});
+  EXPECT_TRUE(capture.Contains("Task::ContinueWith: no owner"));
+}
+
+// A handler belongs to its owner: once that is destroyed the handler is
+// dropped, also from a call already under way.
+TEST(Events, HandlersOfADestroyedOwnerAreDropped) {
+  Object stays;
+  auto goes = std::make_unique<Object>();
+  auto later = std::make_unique<Object>();
+  Event<int> e;
+  Predicate<int> p;
+  std::vector<std::string> calls;
+  e.Subscribe(&stays, [&](int v) {
+    calls.push_back("stays " + std::to_string(v));
+    later.reset();  // its handler, next in line, is skipped
+  });
+  e.Subscribe(goes.get(), [&](int v) { calls.push_back("goes " + std::to_string(v)); });
+  e.Subscribe(later.get(), [&](int v) { calls.push_back("later " + std::to_string(v)); });
+  p.Subscribe(goes.get(), [&](int) { return true; });
+  goes.reset();
+  e.Invoke(1);
+  EXPECT_EQ(calls, std::vector<std::string>{"stays 1"});
+  EXPECT_EQ(e.Count(), 1u);
+  EXPECT_FALSE(p.HasSubscribers());
+  EXPECT_FALSE(p.InvokeUntilTrue(1));
+
+  LogCapture capture;
+  EXPECT_EQ(e.Subscribe(nullptr, [&](int) { calls.push_back("no owner"); }), 0u);
+  e.Invoke(2);
+  EXPECT_EQ(calls, (std::vector<std::string>{"stays 1", "stays 2"}));
+  EXPECT_TRUE(capture.Contains("Event::Subscribe: no owner"));
+}
+
 TEST(Events, InvokeInOrderUnsubscribeByTokenEvenFromInsideACall) {
+  Object owner;
   Event<int> e;
   std::vector<std::string> calls;
   EventToken second = 0;
-  EventToken first = e.Subscribe([&](int v) {
+  EventToken first = e.Subscribe(&owner, [&](int v) {
     calls.push_back("a" + std::to_string(v));
     e.Unsubscribe(second);  // a later handler removed during the call is skipped
   });
-  second = e.Subscribe([&](int v) { calls.push_back("b" + std::to_string(v)); });
-  e.Subscribe([&](int v) { calls.push_back("c" + std::to_string(v)); });
+  second = e.Subscribe(&owner, [&](int v) { calls.push_back("b" + std::to_string(v)); });
+  e.Subscribe(&owner, [&](int v) { calls.push_back("c" + std::to_string(v)); });
   e.Invoke(1);
   e.Unsubscribe(first);
   e.Invoke(2);
@@ -233,9 +307,9 @@ TEST(Events, InvokeInOrderUnsubscribeByTokenEvenFromInsideACall) {
 
   Predicate<int> p;
   int asked = 0;
-  p.Subscribe([&](int v) { ++asked; return v > 5; });
-  p.Subscribe([&](int) { ++asked; return true; });
-  p.Subscribe([&](int) { ++asked; return true; });
+  p.Subscribe(&owner, [&](int v) { ++asked; return v > 5; });
+  p.Subscribe(&owner, [&](int) { ++asked; return true; });
+  p.Subscribe(&owner, [&](int) { ++asked; return true; });
   EXPECT_TRUE(p.InvokeUntilTrue(9));
   EXPECT_EQ(asked, 1);
   EXPECT_TRUE(p.InvokeUntilTrue(1));

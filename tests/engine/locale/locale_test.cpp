@@ -30,7 +30,9 @@ TEST_F(LocaleTest, TheSelectedLocaleByIndexDecidesEveryText) {
   EXPECT_EQ(LocalizedString("Table", "Next").GetLocalizedString(), "Next");
 
   std::vector<std::string> changes;
-  LocalizationSettings::SelectedLocaleChanged().Subscribe([&](const Locale& l) { changes.push_back(l.code); });
+  Object listener;  // ends with the test, and its handler with it
+  LocalizationSettings::SelectedLocaleChanged().Subscribe(&listener,
+                                                          [&](const Locale& l) { changes.push_back(l.code); });
   LocalizationSettings::SetSelectedLocale(1);
   LocalizationSettings::SetSelectedLocale(1);  // no change, no event
   EXPECT_EQ(LocalizedString("Table", "Next").GetLocalizedString(), "Suivant");
@@ -73,7 +75,7 @@ TEST_F(LocaleTest, AnUpdaterAddedAtRunTimeFeedsItsHandlerAndTextAgainOnEveryLoca
   GameObject* label = GameObject::Find("Label");
   auto* updater = label->AddComponent<LocalizeStringEvent>();
   std::vector<std::string> seen;
-  updater->OnUpdateString.Subscribe([&](const std::string& s) { seen.push_back(s); });
+  updater->OnUpdateString.Subscribe(updater, [&](const std::string& s) { seen.push_back(s); });
   EXPECT_TRUE(updater->IsEmpty());
   updater->RefreshString();  // nothing to show yet
   EXPECT_TRUE(seen.empty());

@@ -52,6 +52,9 @@ TEST_F(LayersTest, SettingsFileErrorsNameTheFileAndMember) {
       {R"({"layers": ["Default", "A", "A"]})", "physics.json.layers[2]: layer name 'A' is used twice"},
       {R"({"layers": ["Default"], "friction": 1})", "physics.json.friction: unknown member"},
       {R"({"gravity": 9.81})", "physics.json.gravity: expected [x, y]"},
+      {R"({"gravity": [0, -1e39]})", "physics.json.gravity: -1e+39 is out of range"},
+      {R"({"gravity": [1e300, 0]})", "physics.json.gravity: 1e+300 is out of range"},
+      {R"({"gravity": [0, -1e400]})", "physics.json: gravity[1]: number overflow parsing '-1e400'"},
   };
   std::string path = saveDir + "/physics.json";
   for (const Case& c : cases) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 #include "tests/engine/render/RenderTestSupport.h"
@@ -31,6 +33,38 @@ TEST_F(ParticleTest, EmitsAtItsRateAndBurstsAndParticlesDieOfAge) {
   EXPECT_EQ(b->particleCount(), 8);
   StepSeconds(0.5f);  // the first five are past their second of life
   EXPECT_EQ(b->particleCount(), 3);
+}
+
+TEST_F(ParticleTest, AuthoredEmissionAboveTheLimitsIsALoadError) {
+  struct Case {
+    const char* fields;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"("rateOverTime": 1e12)", "Fx.ParticleSystem.rateOverTime: must be 0 to 100000 per second"},
+      {R"("rateOverTime": -1)", "Fx.ParticleSystem.rateOverTime: must be 0 to 100000 per second"},
+      {R"("maxParticles": 2000000000)", "Fx.ParticleSystem.maxParticles: must be 0 to 100000"},
+      {R"("bursts": [{"time": 0, "count": 5}, {"time": 1, "count": 2000000000}])",
+       "Fx.ParticleSystem.bursts[1].count: must be 0 to 100000"},
+  };
+  for (const Case& c : cases) {
+    LogCapture log;
+    EXPECT_FALSE(LoadSceneJson(std::string(R"({"objects": [{"name": "Fx", "components": [{"type": "ParticleSystem", )") +
+                               c.fields + "}]}]}"))
+        << c.fields;
+    EXPECT_TRUE(log.Contains(c.message)) << c.fields;
+  }
+}
+
+TEST_F(ParticleTest, ARateSetInPlayEmitsNoMoreThanThereIsRoomFor) {
+  ParticleSystem* ps = Make(R"("maxParticles": 50, "duration": 5, "startLifetime": {"min": 10, "max": 10})");
+  ps->rateOverTime = 1e12f;  // a frame's share is far beyond an int
+  Step();
+  EXPECT_EQ(ps->particleCount(), 50);
+  ps->Clear();
+  ps->rateOverTime = std::numeric_limits<float>::infinity();
+  Step();
+  EXPECT_EQ(ps->particleCount(), 50);
 }
 
 TEST_F(ParticleTest, PlayingAndStoppingFollowEmissionAndLiveParticles) {

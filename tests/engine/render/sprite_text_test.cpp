@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadGrid{"ZeroScale", "pixelsPerUnit: 0\n", "x.sprite.txt:1: pixelsPerUnit must be a positive number"},
         BadGrid{"NoRows", "palette:\n  R #FF0000\n", "x.sprite.txt: no rows of pixels"},
         BadGrid{"MissingImage", "image: nowhere.png\n",
-                "x.sprite.txt:1: nowhere.png: cannot read the image (Couldn't open nowhere.png)"}),
+                "x.sprite.txt:1: nowhere.png: cannot read the image (cannot open the file)"}),
     [](const auto& info) { return info.param.name; });
 
 class SpriteAssets : public RenderFixtureTest {};
@@ -114,6 +114,53 @@ TEST_F(SpriteAssets, APlainPngIsAWholePictureSpriteCentredAtItsPivot) {
   EXPECT_NE(error.find(saveDir + "/sprites/broken.png: cannot read the image"), std::string::npos) << error;
 }
 
+// The start of a PNG file stating a size: the signature and the header chunk, no pixels.
+void WritePngHeader(const std::string& path, uint32_t w, uint32_t h) {
+  std::ofstream out(path, std::ios::binary);
+  out.write("\x89PNG\r\n\x1a\n", 8);
+  const unsigned char chunk[] = {0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                 static_cast<unsigned char>(w >> 24), static_cast<unsigned char>(w >> 16),
+                                 static_cast<unsigned char>(w >> 8), static_cast<unsigned char>(w),
+                                 static_cast<unsigned char>(h >> 24), static_cast<unsigned char>(h >> 16),
+                                 static_cast<unsigned char>(h >> 8), static_cast<unsigned char>(h),
+                                 8, 6, 0, 0, 0, 0, 0, 0, 0};
+  out.write(reinterpret_cast<const char*>(chunk), sizeof chunk);
+}
+
+TEST_F(SpriteAssets, SpriteFilesStayInsideTheContentFolderAndTheSizeLimits) {
+  const std::string content = saveDir + "/content", sprites = content + "/sprites";
+  std::filesystem::create_directories(sprites);
+  std::string error;
+  ASSERT_TRUE(Image(4, 2).SavePng(sprites + "/sheet.png", error)) << error;
+  ASSERT_TRUE(Image(4, 2).SavePng(saveDir + "/outside.png", error)) << error;  // beside the content folder
+  ASSERT_TRUE(Image(4, 2).SavePng(content + "/outside.png", error)) << error;  // beside its sprites
+  ASSERT_TRUE(Image(Image::kMaxSide + 1, 1).SavePng(sprites + "/wide.png", error)) << error;
+  WritePngHeader(sprites + "/huge.png", 20000, 20000);
+  WritePngHeader(sprites + "/square.png", 4097, 4097);  // each side allowed, not all the pixels
+  Application::SetContentDirectory(content);
+  struct Case {
+    const char* name;
+    const char* text;  // the .sprite.txt; nullptr: the sprite is the PNG of that name
+    const char* message;
+  };
+  const Case cases[] = {
+      {"climb", "image: ../../outside.png\n", "climb.sprite.txt:1: the name '../../outside.png' is refused"},
+      {"absolute", "image: /etc/passwd\n", "absolute.sprite.txt:1: the name '/etc/passwd' is refused: it is absolute"},
+      {"overflow", "image: sheet.png\nrect: 2147483600 0 100 1\n", "overflow.sprite.txt:1: rect lies outside the 4x2 image"},
+      {"../outside", nullptr, "the name '../outside' is refused: its '..' part leaves the content folder"},
+      {"wide", nullptr, "sprites/wide.png: 8193x1 pixels is above the limit of 8192 pixels a side"},
+      {"huge", nullptr, "sprites/huge.png: 20000x20000 pixels is above the limit"},
+      {"square", nullptr, "sprites/square.png: 4097x4097 pixels is above the limit"},
+  };
+  for (const Case& c : cases) {
+    if (c.text) std::ofstream(sprites + "/" + c.name + ".sprite.txt") << c.text;
+    error.clear();
+    EXPECT_FALSE(Assets::Load<Sprite>(c.name, &error)) << c.name;
+    EXPECT_NE(error.find(c.message), std::string::npos) << c.name << ": " << error;
+  }
+  EXPECT_TRUE(Assets::Load<Sprite>("sheet", &error)) << error;
+}
+
 TEST_F(SpriteAssets, AMissingSpriteNamesItsFile) {
   std::string error;
   EXPECT_FALSE(Assets::Load<Sprite>("nope", &error));
@@ -145,6 +192,9 @@ TEST_F(SpriteAssets, MaterialsLoadTheirParametersOrNameTheirFault) {
   std::string error;
   EXPECT_FALSE(Assets::Load<Material>("glow", &error));
   EXPECT_EQ(error, saveDir + "/materials/glow.json: shader: expected \"Sprite\", \"Dissolve\" or \"Sweep\"");
+  std::ofstream(saveDir + "/materials/hot.json") << R"({"shader": "Dissolve", "floats": {"_Thresh": 1e39}})";
+  EXPECT_FALSE(Assets::Load<Material>("hot", &error));
+  EXPECT_EQ(error, saveDir + "/materials/hot.json: floats._Thresh: 1e+39 is out of range");
 }
 
 }  // namespace

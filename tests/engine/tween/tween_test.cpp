@@ -4,6 +4,7 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "tests/support/EngineTest.h"
@@ -37,7 +38,7 @@ TEST_F(TweenTest, ScaleFollowsItsEasingAndLandsOnTheTarget) {
     SCOPED_TRACE(static_cast<int>(c.ease));
     target->transform()->SetLocalScale({1, 1, 1});
     int completed = 0;
-    Tween::ScaleTo(target->transform(), 3, 1.0f).SetEase(c.ease).OnComplete([&] { ++completed; });
+    Tween::ScaleTo(target->transform(), 3, 1.0f).SetEase(c.ease).OnComplete(target, [&] { ++completed; });
     // 1 + 2 * eased fraction, sampled after 15, 30 and 45 frames of 1/60 s.
     const float expected[] = {c.quarter, c.half, c.threeQuarters};
     for (float e : expected) {
@@ -57,7 +58,8 @@ TEST_F(TweenTest, BackAndForthLoopsCountPassesAndCompleteOnce) {
   auto* sprite = target->AddComponent<SpriteRenderer>();
   int completed = 0;
   // Four passes of 0.25 s: red, white, red, white; done after one second.
-  auto blink = Tween::ColorTo(sprite, Color::red(), 0.25f).SetLoops(4, LoopType::Yoyo).OnComplete([&] { ++completed; });
+  auto blink =
+      Tween::ColorTo(sprite, Color::red(), 0.25f).SetLoops(4, LoopType::Yoyo).OnComplete(target, [&] { ++completed; });
   Step(15);
   EXPECT_NEAR(sprite->color.g, 0.0f, 1e-3f);
   Step(8);  // back towards white
@@ -82,8 +84,8 @@ TEST_F(TweenTest, BackAndForthLoopsCountPassesAndCompleteOnce) {
 TEST_F(TweenTest, StopAllEndsEveryTweenWithoutItsCallback) {
   auto* image = target->AddComponent<UiImage>();
   int completed = 0;
-  Tween::ColorTo(image, Color::black(), 1.0f).OnComplete([&] { ++completed; });
-  Tween::ScaleTo(target->transform(), 2, 1.0f).SetLoops(-1, LoopType::Yoyo).OnComplete([&] { ++completed; });
+  Tween::ColorTo(image, Color::black(), 1.0f).OnComplete(target, [&] { ++completed; });
+  Tween::ScaleTo(target->transform(), 2, 1.0f).SetLoops(-1, LoopType::Yoyo).OnComplete(target, [&] { ++completed; });
   Step(30);
   Color midway = image->color;
   Vector3 scale = target->transform()->localScale();
@@ -101,12 +103,12 @@ TEST_F(TweenTest, ATweenWhoseTargetIsDestroyedEndsQuietly) {
   auto* label = GameObject::Create("Label")->AddComponent<Text>();
   auto* icon = GameObject::Create("Icon");
   int completed = 0;
-  auto fade = Tween::ColorTo(image, Color::clear(), 0.5f).OnComplete([&] { ++completed; });
-  auto tint = Tween::ColorTo(label, Color::red(), 0.5f).OnComplete([&] { ++completed; });
-  auto grow = Tween::ScaleTo(icon->transform(), 2, 0.5f).OnComplete([&] { ++completed; });
+  auto fade = Tween::ColorTo(image, Color::clear(), 0.5f).OnComplete(target, [&] { ++completed; });
+  auto tint = Tween::ColorTo(label, Color::red(), 0.5f).OnComplete(label, [&] { ++completed; });
+  auto grow = Tween::ScaleTo(icon->transform(), 2, 0.5f).OnComplete(icon, [&] { ++completed; });
   // The label's object stays; its own scale tween runs on.
   bool labelGrown = false;
-  Tween::ScaleTo(label->transform(), 2, 0.5f).OnComplete([&] { labelGrown = true; });
+  Tween::ScaleTo(label->transform(), 2, 0.5f).OnComplete(label->gameObject(), [&] { labelGrown = true; });
   Step(5);
   EXPECT_LT(label->color.g, 1.0f);
   LogCapture log;
@@ -122,12 +124,36 @@ TEST_F(TweenTest, ATweenWhoseTargetIsDestroyedEndsQuietly) {
   EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0);
 }
 
+// A completion callback belongs to its owner: a panel's tween runs on after
+// the button that asked for it is destroyed, and drops the button's callback.
+TEST_F(TweenTest, ACompletionWhoseOwnerIsDestroyedIsDropped) {
+  auto* button = GameObject::Create("Close")->AddComponent<Button>();
+  bool called = false;
+  auto grow = Tween::ScaleTo(target->transform(), 2, 0.5f).OnComplete(button, [&called, button] {
+    button->interactable = false;  // would write into a destroyed button
+    called = true;
+  });
+  Step(5);
+  Destroy(button->gameObject());
+  Step(60);
+  EXPECT_FALSE(grow.IsPlaying());
+  EXPECT_EQ(target->transform()->localScale(), (Vector3{2, 2, 2}));
+  EXPECT_FALSE(called);
+
+  LogCapture log;
+  Tween::ScaleTo(target->transform(), 1, 0.1f).OnComplete(nullptr, [&called] { called = true; });
+  Step(10);
+  EXPECT_FALSE(called);
+  EXPECT_EQ(target->transform()->localScale(), (Vector3{1, 1, 1}));
+  EXPECT_TRUE(log.Contains("TweenHandle::OnComplete: no owner"));
+}
+
 TEST_F(TweenTest, ACompletionCallbackCanStartTheNextTween) {
   // The press effect of a button: up to 1.2, then back to 1 with the same easing.
   Transform* t = target->transform();
   bool back = false;
-  Tween::ScaleTo(t, 1.2f, 0.1f).SetEase(Ease::OutBack).OnComplete([&] {
-    Tween::ScaleTo(t, 1.0f, 0.1f).SetEase(Ease::OutBack).OnComplete([&] { back = true; });
+  Tween::ScaleTo(t, 1.2f, 0.1f).SetEase(Ease::OutBack).OnComplete(target, [&] {
+    Tween::ScaleTo(t, 1.0f, 0.1f).SetEase(Ease::OutBack).OnComplete(target, [&] { back = true; });
   });
   Step(6);  // 0.1 s
   EXPECT_NEAR(t->localScale().x, 1.2f, 1e-4f);

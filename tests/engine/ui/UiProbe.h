@@ -23,6 +23,7 @@ class UiProbe : public Behaviour {
     m("ClickBool", &UiProbe::ClickBool);
     m("Slide", &UiProbe::Slide);
     m("Pointer", &UiProbe::Pointer);
+    m("Flash", &UiProbe::Flash);
   }
   void Click() { calls.push_back("Click"); }
   void ClickInt(int v) { calls.push_back(fmt::format("ClickInt:{}", v)); }
@@ -30,6 +31,12 @@ class UiProbe : public Behaviour {
   void ClickString(std::string v) { calls.push_back("ClickString:" + v); }
   void ClickBool(bool v) { calls.push_back(fmt::format("ClickBool:{}", v)); }
   void Slide(float v) { calls.push_back(fmt::format("Slide:{}", v)); }
+  // A routine: a binding naming it starts it on this behaviour.
+  Routine Flash(std::string v) {
+    calls.push_back("Flash:" + v);
+    co_await NextFrame();
+    calls.push_back("Flashed:" + v);
+  }
   // Bound to pointer events: reads the event being delivered.
   void Pointer() {
     const PointerEventData* e = PointerEventData::Current();

@@ -168,7 +168,7 @@ TEST_F(PointerTest, SettingASliderFromItsOwnHandlerDoesNotReenterIt) {
   EXPECT_EQ(slider->value(), 5);
 
   int heard = 0;
-  auto token = slider->onValueChanged.AddListener([&](float) {
+  auto token = slider->onValueChanged.AddListener(probe, [&](float) {
     ++heard;
     slider->SetValue(1);  // quietly
   });
@@ -184,7 +184,7 @@ TEST_F(PointerTest, SettingASliderFromItsOwnHandlerDoesNotReenterIt) {
 TEST_F(PointerTest, PointerHandlersReadTheEventTheyAreBoundTo) {
   Load();
   std::vector<Vector2> deltas;
-  Get<EventTrigger>("Pad")->onDrag.AddListener([&](PointerEventData& e) { deltas.push_back(e.delta); });
+  Get<EventTrigger>("Pad")->onDrag.AddListener(probe, [&](PointerEventData& e) { deltas.push_back(e.delta); });
   Press({640, 560});
   MoveTo({645, 562});  // no threshold before the drag
   MoveTo({700, 700});  // off the pad: the drag stays
@@ -194,11 +194,33 @@ TEST_F(PointerTest, PointerHandlersReadTheEventTheyAreBoundTo) {
   EXPECT_EQ(PointerEventData::Current(), nullptr);
 }
 
+// A listener belongs to its owner: once that object is destroyed the button
+// drops it instead of calling into it; a listener with no owner is refused.
+TEST_F(PointerTest, AListenerWhoseOwnerIsDestroyedIsDropped) {
+  Load();
+  auto* button = Get<Button>("A");
+  auto* panel = GameObject::Create("Panel")->AddComponent<UiProbe>();
+  button->onClick.AddListener(panel, [this, panel] {
+    panel->calls.push_back("panel");  // would write into a destroyed probe
+    Calls().push_back("panel");
+  });
+  Tap(a);
+  Destroy(panel->gameObject());
+  Step();
+  Tap(a);
+  LogCapture log;
+  EXPECT_EQ(button->onClick.AddListener(nullptr, [this] { Calls().push_back("no owner"); }), 0u);
+  Tap(a);
+  EXPECT_EQ(Calls(), (Seen{"Click", "panel", "Click", "Click"}));
+  EXPECT_FALSE(button->onClick.HasListeners());
+  EXPECT_TRUE(log.Contains("UiEvent::AddListener: no owner"));
+}
+
 TEST_F(PointerTest, AuthoredArgumentsAndRunTimeListenersRunInOrder) {
   Load();
   auto* button = Get<Button>("Args");
   int extra = 0;
-  auto token = button->onClick.AddListener([&] {
+  auto token = button->onClick.AddListener(probe, [&] {
     ++extra;
     Calls().push_back("listener");
   });
@@ -329,6 +351,20 @@ TEST_F(PointerTest, CanvasesOnTopTakePointersFirstAndACanvasInsideAnotherIsHidde
   EXPECT_EQ(Calls(), (Seen{"ClickInt:1", "Click", "ClickInt:1"}));
 }
 
+// A button bound to a method that returns a routine starts it on the target's
+// behaviour, so it runs past its first wait.
+TEST_F(PointerTest, AButtonBoundToARoutineStartsIt) {
+  Load(R"({"objects": [
+    {"id": 99, "name": "Probe", "components": [{"type": "UiProbe"}]},
+    {"id": 1, "name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+      {"id": 10, "name": "Go", "components": [{"type": "RectTransform"}, {"type": "Image"},
+        {"type": "Button", "onClick": [{"target": 99, "method": "Flash", "string": "go"}]}]}]}]})");
+  Tap(centre);
+  EXPECT_EQ(Calls(), (Seen{"Flash:go"}));
+  Step(1);
+  EXPECT_EQ(Calls(), (Seen{"Flash:go", "Flashed:go"}));
+}
+
 TEST_F(PointerTest, AScrollListOfTemplateRowsScrollsByDragAndClicksByTap) {
   // A 300 x 200 view at the centre (top at y 460); rows of 60 made from a template.
   Application::SetContentDirectory(FixturePath("ui"));
@@ -348,7 +384,7 @@ TEST_F(PointerTest, AScrollListOfTemplateRowsScrollsByDragAndClicksByTap) {
   ASSERT_NE(row, nullptr);
   for (int i = 0; i < 5; ++i) {
     GameObject* r = Instantiate(row, GameObject::Find("Content")->transform());
-    r->GetComponent<Button>()->onClick.AddListener([this, i] { Calls().push_back("Row:" + std::to_string(i)); });
+    r->GetComponent<Button>()->onClick.AddListener(probe, [this, i] { Calls().push_back("Row:" + std::to_string(i)); });
   }
   Step(1);
   auto* scroll = Get<ScrollRect>("List");

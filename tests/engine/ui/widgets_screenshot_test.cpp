@@ -71,7 +71,8 @@ class WidgetsScreenshotTest : public EngineTest, public ::testing::WithParamInte
     for (int i = 0; i < 6; ++i) {
       GameObject* r = Instantiate(row, content);
       r->transform()->Find("Label")->gameObject()->GetComponent<Text>()->text = "Row " + std::to_string(i);
-      r->GetComponent<Button>()->onClick.AddListener([this, i] { probe->calls.push_back("Row:" + std::to_string(i)); });
+      r->GetComponent<Button>()->onClick.AddListener(probe,
+                                                     [this, i] { probe->calls.push_back("Row:" + std::to_string(i)); });
     }
     Step(1);
   }
