@@ -7,6 +7,7 @@
 
 #include "app/StopSignals.h"
 #include "core/RegisterCoreTypes.h"
+#include "play/RegisterPlayTypes.h"
 #include "engine/EngineModules.h"
 #include "engine/data/Assets.h"
 #include "engine/data/DataCheck.h"
@@ -66,6 +67,7 @@ int Run(RunOptions& o, bool checkData) {
 
   RegisterEngineTypes();
   game::RegisterCoreTypes();
+  game::RegisterPlayTypes();
 
   if (checkData) {
     LoadErrors errors;

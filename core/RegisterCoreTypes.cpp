@@ -1,11 +1,16 @@
 #include "core/RegisterCoreTypes.h"
 
+#include "core/config/SODescriptionManager.h"
 #include "core/config/SOEffectManager.h"
 #include "core/save/DataManager.h"
 #include "core/services/AudioEdit.h"
 #include "core/services/AudioManager.h"
+#include "core/services/DescriptionExist.h"
+#include "core/services/DescriptionManager.h"
 #include "core/services/EffectManager.h"
 #include "core/services/GameManager.h"
+#include "core/services/ResourcesUIManager.h"
+#include "core/services/SafeArea.h"
 #include "engine/data/Assets.h"
 #include "engine/data/TypeRegistry.h"
 
@@ -18,8 +23,13 @@ void RegisterCoreTypes() {
   types.Register<AudioManager>("AudioManager");
   types.Register<AudioEdit>("AudioEdit");
   types.Register<EffectManager>("EffectManager");
+  types.Register<ResourcesUIManager>("ResourcesUIManager");
+  types.Register<SafeArea>("SafeArea");
+  types.Register<DescriptionManager>("DescriptionManager");
+  types.Register<DescriptionExist>("DescriptionExist");
   engine::Assets::RegisterConfigType<SOEffectManager>("SOEffectManager");
   engine::Assets::RegisterConfigType<SOEffect>("SOEffect");
+  engine::Assets::RegisterConfigType<SODescriptionManager>("SODescriptionManager");
 }
 
 }  // namespace game

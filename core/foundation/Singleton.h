@@ -5,6 +5,7 @@
 // An instance whose object has been destroyed (with its scene, say) counts
 // as absent, so every scene brings and registers its own managers.
 #include <string>
+#include <string_view>
 
 #include "engine/runtime/Log.h"
 #include "engine/scene/Behaviour.h"
@@ -35,6 +36,29 @@ class Singleton : public Behaviour {
 
  private:
   inline static Ref<T> instance_;
+};
+
+// A caller's way to a scene service it needs often (every frame, every
+// pickup). Without a registered instance the caller skips its step, and the
+// first miss logs one error naming the caller, the service and the step;
+// later misses stay quiet until the service has been found again.
+template <typename T>
+class ServiceLookup {
+ public:
+  // `service` names the service in the message ("save store"); a literal.
+  explicit ServiceLookup(const char* service) : service_(service) {}
+
+  T* Get(const Component& caller, std::string_view step) {
+    T* found = T::Instance();
+    if (!found && !reported_)
+      Log::Error("{} on '{}': no {} in this scene; {} skipped", caller.TypeName(), caller.name(), service_, step);
+    reported_ = !found;
+    return found;
+  }
+
+ private:
+  const char* service_;
+  bool reported_ = false;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "core/save/DataManager.h"
 #include "core/services/AudioManager.h"
+#include "core/services/IPlayerHub.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Log.h"
@@ -43,6 +44,9 @@ void GameManager::Start() {
     return;
   }
   playerObject->transform()->SetLocalScale({DataManager::Instance()->positionPlayer.direction, 1, 1});
+  if (auto* hub = playerObject->GetComponent<IPlayerHub>()) hub->SetPlayerInfor();
+  else Log::Error("GameManager of {}: the player {} has no hub, so its resources are not loaded",
+                  ToString(typeResourcesScenes), playerObject->name);
   if (!PlacePlayer(*playerObject)) return;
   DisableImage();
   SetSpriteWhite(*playerObject);

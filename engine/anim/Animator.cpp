@@ -231,6 +231,15 @@ void Animator::Take(const AnimatorTransition& t) {
 
 // One transition at most per step: any-state transitions first, then the
 // current state's, each list in authored order.
+void Animator::DescribeState(std::vector<std::pair<std::string, std::string>>& out) const {
+  out.emplace_back("state", currentStateName());
+  out.emplace_back("speed", std::to_string(speed_));
+  const AnimatorController* c = controller();
+  if (!c) return;
+  for (size_t i = 0; i < c->parameters.size() && i < values_.size(); ++i)
+    out.emplace_back("parameter " + c->parameters[i].name, std::to_string(values_[i]));
+}
+
 void Animator::EvaluateTransitions() {
   const AnimatorController* c = controller();
   for (const AnimatorTransition& t : c->anyStateTransitions)

@@ -25,6 +25,8 @@ class Animator : public Behaviour {
   void OnLoaded(LoadContext& ctx) override;
   void OnEnable() override;
   void OnDisable() override;
+  // The current state, the speed and every parameter, for the state dump.
+  void DescribeState(std::vector<std::pair<std::string, std::string>>& out) const override;
 
   AnimatorController* controller() const { return controller_.get(); }
   void SetController(AnimatorController* controller);

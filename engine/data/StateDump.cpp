@@ -35,6 +35,8 @@ OrderedJson DumpState() {
       o["activeInHierarchy"] = go->activeInHierarchy();
       Vector3 p = go->transform()->position();
       o["position"] = {{"x", p.x}, {"y", p.y}, {"z", p.z}};
+      Vector3 s = go->transform()->localScale();
+      o["localScale"] = {{"x", s.x}, {"y", s.y}, {"z", s.z}};
       OrderedJson comps = OrderedJson::array();
       for (auto& c : go->components()) {
         OrderedJson cj;
@@ -44,6 +46,13 @@ OrderedJson DumpState() {
         FieldSet f(fields, &codec);
         c->Fields(f);
         cj["fields"] = std::move(fields);
+        std::vector<std::pair<std::string, std::string>> state;
+        c->DescribeState(state);
+        if (!state.empty()) {
+          OrderedJson sj = OrderedJson::object();
+          for (auto& [name, text] : state) sj[name] = text;
+          cj["state"] = std::move(sj);
+        }
         comps.push_back(std::move(cj));
       }
       o["components"] = std::move(comps);

@@ -13,6 +13,7 @@ void BoxCollider2D::Fields(FieldSet& f) {
 }
 
 void BoxCollider2D::OnLoaded(LoadContext& ctx) {
+  Collider2D::OnLoaded(ctx);
   if (size_.x < 0 || size_.y < 0) ctx.Error("size", "a collider's size cannot be negative");
 }
 

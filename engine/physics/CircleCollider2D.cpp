@@ -13,6 +13,7 @@ void CircleCollider2D::Fields(FieldSet& f) {
 }
 
 void CircleCollider2D::OnLoaded(LoadContext& ctx) {
+  Collider2D::OnLoaded(ctx);
   if (radius_ < 0) ctx.Error("radius", "a collider's size cannot be negative");
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/data/FieldSet.h"
+#include "engine/data/TypeRegistry.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Scene.h"
 
@@ -15,6 +16,11 @@ Collider2D::~Collider2D() {
 void Collider2D::Fields(FieldSet& f) {
   f("isTrigger", isTrigger_);
   f("offset", offset_);
+  f("friction", friction_);
+}
+
+void Collider2D::OnLoaded(LoadContext& ctx) {
+  if (!(friction_ >= 0)) ctx.Error("friction", "must not be negative");
 }
 
 void Collider2D::OnEnable() { PhysicsWorld::For(*gameObject()->scene()).ColliderWanted(*this, true); }

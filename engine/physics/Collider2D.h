@@ -32,12 +32,15 @@ class Collider2D : public Behaviour {
   ~Collider2D() override;
 
   void Fields(FieldSet& f) override;
+  void OnLoaded(LoadContext& ctx) override;
   void OnEnable() override;
   void OnDisable() override;
 
   bool isTrigger() const { return isTrigger_; }
   void SetIsTrigger(bool on);
   Vector2 offset() const { return offset_; }
+  // Surface friction against other colliders (0 slides freely along walls).
+  float friction() const { return friction_; }
   void SetOffset(Vector2 offset);
 
   // The body this collider moves with; nullptr for a static collider.
@@ -57,6 +60,7 @@ class Collider2D : public Behaviour {
 
   bool isTrigger_ = false;
   Vector2 offset_{};
+  float friction_ = 0.4f;
 
  private:
   friend class PhysicsWorld;

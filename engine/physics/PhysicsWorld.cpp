@@ -605,7 +605,7 @@ void PhysicsWorld::BuildFixtures(Collider2D& c) {
   c.fixtures_.clear();
   b2FixtureDef def;
   def.density = 1;  // the body's mass is set from its authored field afterwards
-  def.friction = 0.4f;
+  def.friction = c.friction_;
   def.restitution = 0;
   def.isSensor = c.isTrigger_;
   def.userData.pointer = reinterpret_cast<uintptr_t>(&c);

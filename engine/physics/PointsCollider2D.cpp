@@ -11,6 +11,7 @@ void PointsCollider2D::Fields(FieldSet& f) {
 }
 
 void PointsCollider2D::OnLoaded(LoadContext& ctx) {
+  Collider2D::OnLoaded(ctx);
   if (points_.size() < min_) ctx.Error("points", "needs at least " + std::to_string(min_) + " points");
 }
 

@@ -4,6 +4,7 @@
 // adds the enabled flag, the per-frame and contact callbacks and routines.
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/Object.h"
@@ -37,6 +38,9 @@ class Component : public Object {
   // Runs once every field of the scene or template is in place, before any
   // creation step; checks what only the whole object can tell (bindings).
   virtual void OnLoaded(LoadContext&) {}
+  // Run-time state beyond the authored fields, as name and text pairs, for
+  // the state dump (an animator's current state, say).
+  virtual void DescribeState(std::vector<std::pair<std::string, std::string>>&) const {}
 
   virtual void Awake() {}
   virtual void OnEnable() {}

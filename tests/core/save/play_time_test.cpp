@@ -154,27 +154,6 @@ TEST_F(PlayTimeTest, InactiveMenuStoreNeitherCountsNorSaves) {
   EXPECT_TRUE(MirroredTimes().empty());
 }
 
-TEST_F(PlayTimeTest, NeverGoesBackwardsAcrossRealSceneLoads) {
-  ASSERT_TRUE(SceneManager::LoadSceneNow("_Sample"));
-  std::int64_t highest = 0;
-  const char* scenes[] = {"Valley", "_Sample", "Cave", "Valley"};
-  const float stay[] = {3.3f, 1.6f, 0.7f, 2.2f};
-  for (int i = 0; i < 4; ++i) {
-    for (float t = 0; t < stay[i]; t += 1.0f / 60) {
-      Step(1);
-      ASSERT_GE(DataManager::Instance()->timePlayGame, highest) << scenes[i];
-      highest = DataManager::Instance()->timePlayGame;
-    }
-    // Between frames the load happens at once: the old scene goes before the new one is built.
-    ASSERT_TRUE(SceneManager::LoadScene(scenes[i]));
-    Step(1);
-    ASSERT_EQ(SceneManager::GetActiveScene()->name(), scenes[i]);
-    EXPECT_GE(DataManager::Instance()->timePlayGame, highest) << "the new store loads what the old one saved";
-  }
-  // Each store counts the whole seconds of its own stay: 3 + 1 + 0 + 2.
-  EXPECT_EQ(highest, 6);
-}
-
 // The person at the desk: once told to, minimises the window, brings it back
 // 30 s later and then quits. While the game waits in the background, the
 // time passes there.

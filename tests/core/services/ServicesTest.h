@@ -11,6 +11,11 @@
 
 namespace game::test {
 
+// A gameplay scene's store with the interface canvas template.
+inline constexpr const char* kStoreAndInterface = R"({"objects":[
+  {"id":1,"name":"DataManager","components":[{"type":"DataManager"}]},
+  {"template":"UICanvas","id":2}]})";
+
 class ServicesTest : public DataManagerTest {
  protected:
   static engine::NullAudioBackend& Audio() {

@@ -6,6 +6,8 @@
 #include <functional>
 
 #include "core/services/GameManager.h"
+#include "core/services/IPlayerHub.h"
+#include "engine/data/TypeRegistry.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Time.h"
@@ -17,11 +19,26 @@ namespace {
 using namespace engine;
 using Scene = TypeResourcesScenes;
 
+// Stands in for the player's hub, which lives in the layer above: notes
+// where the player was when the scene start asked it for its resources.
+class HubRecorder : public Behaviour, public IPlayerHub {
+ public:
+  void SetPlayerInfor() override {
+    ++calls;
+    facingAtCall = transform()->localScale().x;
+    positionAtCall = transform()->position();
+  }
+  int calls = 0;
+  float facingAtCall = 0;
+  Vector3 positionAtCall;
+};
+
 struct HubScene {
   bool store = true;
   bool storeActive = true;
   bool image = true;
   bool player = true;
+  bool playerHub = true;
   Scene scene = Scene::Valley;
   const char* hubFields = "";  // more authored fields of the hub, each with a leading comma
 };
@@ -36,8 +53,9 @@ std::string HubSceneJson(const HubScene& s) {
   objects += R"({"id":2,"name":"GameManager","components":[{"type":"GameManager","loading":12,"typeResourcesScenes":)" +
              std::to_string(static_cast<int>(s.scene)) + (s.image ? R"(,"imageUI":11)" : "") +
              (s.player ? R"(,"player":6)" : "") + s.hubFields + "}]},";
-  objects += R"({"id":6,"name":"Player","tag":"Player","position":[0.5,0.25,0],
-                 "components":[{"type":"SpriteRenderer","color":"#FFFFFF00"}]},
+  objects += std::string(R"({"id":6,"name":"Player","tag":"Player","position":[0.5,0.25,0],
+                 "components":[{"type":"SpriteRenderer","color":"#FFFFFF00"})") +
+             (s.playerHub ? R"(,{"type":"HubRecorder"})" : "") + R"(]},
                 {"id":10,"name":"Canvas","components":[{"type":"RectTransform"},{"type":"Canvas"}],"children":[
                   {"id":11,"name":"ImageUI","components":[{"type":"RectTransform"},{"type":"Image","color":"#000000"}]},
                   {"id":12,"name":"Loading","active":false,"components":[{"type":"RectTransform"}]}]})";
@@ -47,6 +65,7 @@ std::string HubSceneJson(const HubScene& s) {
 class GameManagerTest : public ServicesTest {
  protected:
   GameManager* StartHub(const HubScene& s = {}) {
+    TypeRegistry::Instance().Register<HubRecorder>("HubRecorder");
     LoadSceneJson(HubSceneJson(s), "Level");
     Step(1);  // the scene starts
     return GameManager::Instance();
@@ -157,6 +176,29 @@ TEST_P(PlacementTest, PlacesThePlayerFromTheSavedRecords) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, PlacementTest, ::testing::ValuesIn(kPlacements),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(GameManagerTest, ThePlayersHubLoadsItsResourcesOnceBetweenTheFacingAndThePlacement) {
+  Records r;  // the checkpoint at (12, 3), facing left
+  PlantRecord(TypeResourcesKey::Key_PositionPlayer, r.position);
+  StartHub();
+  Step(30);
+  HubRecorder* hub = Player().GetComponent<HubRecorder>();
+  EXPECT_EQ(hub->calls, 1);
+  EXPECT_EQ(hub->facingAtCall, -1) << "after the stored facing is set";
+  EXPECT_EQ(hub->positionAtCall, (Vector3{0.5f, 0.25f, 0})) << "before the player is placed";
+}
+
+TEST_F(GameManagerTest, APlayerWithoutAHubIsPlacedWithOneErrorLine) {
+  Records r;
+  PlantRecord(TypeResourcesKey::Key_PositionPlayer, r.position);
+  LogCapture log;
+  StartHub({.playerHub = false});
+  Step(30);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(log.Contains("the player Player has no hub, so its resources are not loaded"));
+  EXPECT_NEAR(PlayerPosition().x, 12, 1e-4f);
+  EXPECT_EQ(PlayerColor(), (Color{1, 1, 1, 1})) << "and the scene still fades in";
+}
 
 TEST_F(GameManagerTest, AfterASceneEntryTheNextStartTakesTheCheckpoint) {
   Records r;

@@ -8,7 +8,7 @@
 #include "core/services/GameManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
-#include "tests/core/services/ServicesTest.h"
+#include "tests/play/PlayTest.h"
 
 namespace game::test {
 namespace {
@@ -16,7 +16,7 @@ namespace {
 using namespace engine;
 using SceneId = TypeResourcesScenes;
 
-class GameplaySceneTest : public ServicesTest, public ::testing::WithParamInterface<SceneId> {};
+class GameplaySceneTest : public PlayTest, public ::testing::WithParamInterface<SceneId> {};
 
 // The place of the first root object holding a T; the number of roots when none does.
 template <typename T>
@@ -65,6 +65,27 @@ TEST_P(GameplaySceneTest, StartsWithItsManagersInOrderAndNoComplaint) {
   ASSERT_NE(effects, nullptr);
   ASSERT_FALSE(effects->particleManagers.empty());
   for (const ParticleManager& p : effects->particleManagers) EXPECT_TRUE(p.particleSystem) << static_cast<int>(p.tyResourcesEffect);
+}
+
+TEST_F(PlayTest, PlayTimeNeverGoesBackwardsAcrossRealSceneLoads) {
+  ASSERT_TRUE(SceneManager::LoadSceneNow("_Sample"));
+  std::int64_t highest = 0;
+  const char* scenes[] = {"Valley", "_Sample", "Cave", "Valley"};
+  const float stay[] = {3.3f, 1.6f, 0.7f, 2.2f};
+  for (int i = 0; i < 4; ++i) {
+    for (float t = 0; t < stay[i]; t += 1.0f / 60) {
+      Step(1);
+      ASSERT_GE(DataManager::Instance()->timePlayGame, highest) << scenes[i];
+      highest = DataManager::Instance()->timePlayGame;
+    }
+    // Between frames the load happens at once: the old scene goes before the new one is built.
+    ASSERT_TRUE(SceneManager::LoadScene(scenes[i]));
+    Step(1);
+    ASSERT_EQ(SceneManager::GetActiveScene()->name(), scenes[i]);
+    EXPECT_GE(DataManager::Instance()->timePlayGame, highest) << "the new store loads what the old one saved";
+  }
+  // Each store counts the whole seconds of its own stay: 3 + 1 + 0 + 2.
+  EXPECT_EQ(highest, 6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Data, GameplaySceneTest,

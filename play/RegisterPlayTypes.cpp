@@ -1,0 +1,21 @@
+#include "play/RegisterPlayTypes.h"
+
+#include "engine/data/TypeRegistry.h"
+#include "play/input/InputManager.h"
+#include "play/player/PlayerAnimation.h"
+#include "play/player/PlayerController.h"
+#include "play/player/PlayerInfor.h"
+#include "play/player/PlayerMovement.h"
+
+namespace game {
+
+void RegisterPlayTypes() {
+  auto& types = engine::TypeRegistry::Instance();
+  types.Register<PlayerController>("PlayerController");
+  types.Register<PlayerInfor>("PlayerInfor");
+  types.Register<PlayerMovement>("PlayerMovement");
+  types.Register<PlayerAnimation>("PlayerAnimation");
+  types.Register<InputManager>("InputManager");
+}
+
+}  // namespace game

@@ -1,0 +1,53 @@
+#pragma once
+// The hero's statistics. Health, mana and the damage multiplier change in
+// play, always through the operations below with their fixed rounding; the
+// maxima, the run speed and the jump heights are authored and stay.
+// Everything is 32-bit float arithmetic, literals included.
+#include "engine/scene/Component.h"
+
+namespace game {
+using namespace engine;
+
+class PlayerInfor : public Component {
+ public:
+  float health = 100;
+  float healthMax = 100;
+  float mana = 100;
+  float manaMax = 100;
+  float speed = 5;             // run speed, units per second
+  float jumpHeight = 12;       // take-off speed of the ground jump
+  float doubleJumpHeight = 10; // take-off speed of the double jump
+  float damageMulti = 1;       // kept to hundredths
+
+  void Fields(FieldSet& f) override;
+  void OnLoaded(LoadContext& ctx) override;
+
+  float Health() const { return health; }
+  float HealthMax() const { return healthMax; }
+  float Mana() const { return mana; }
+  float ManaMax() const { return manaMax; }
+  float Speed() const { return speed; }
+  float JumpHeight() const { return jumpHeight; }
+  float DoubleJumpHeight() const { return doubleJumpHeight; }
+  float DamageMulti() const { return damageMulti; }
+
+  // Capped, then floored.
+  void AddHP(float n);
+  void SubHP(float n);
+  // Floored, then capped: a fractional maximum is reached exactly.
+  void AddMana(float n);
+  void SubMana(float n);
+  // Truncated downward to hundredths.
+  void AddDamageMulti(float n);
+
+  void SetHP(float n) { health = n; }
+  void SetHPMax(float n) { healthMax = n; }
+  void SetMana(float n) { mana = n; }
+  void SetManaMax(float n) { manaMax = n; }
+  void SetSpeed(float n) { speed = n; }
+  void SetJumpHeight(float n) { jumpHeight = n; }
+  void SetDoubleJumpHeight(float n) { doubleJumpHeight = n; }
+  void SetDamageMulti(float n) { damageMulti = n; }
+};
+
+}  // namespace game

@@ -1,0 +1,53 @@
+#pragma once
+// The services fixture with level play's types registered too, so scenes and
+// templates of data/ load whole; and helpers to read the hero and press the
+// on-screen controls through the real input layer.
+#include <string>
+
+#include "core/services/GameManager.h"
+#include "engine/anim/Animator.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/runtime/Time.h"
+#include "engine/ui/RectTransform.h"
+#include "play/RegisterPlayTypes.h"
+#include "play/player/PlayerAnimation.h"
+#include "play/player/PlayerController.h"
+#include "play/player/PlayerMovement.h"
+#include "tests/core/services/ServicesTest.h"
+
+namespace game::test {
+
+class PlayTest : public ServicesTest {
+ protected:
+  void SetUp() override {
+    ServicesTest::SetUp();
+    RegisterPlayTypes();
+  }
+
+  // ---- the hero ----
+  static PlayerController& Hub() { return *GameObject::Find("Player")->GetComponent<PlayerController>(); }
+  static engine::Vector3 HeroAt() { return Hub().rigid->transform()->position(); }
+  static engine::Vector2 HeroVelocity() { return Hub().rigid->velocity(); }
+  static float Facing() { return Hub().direction->transform()->localScale().x; }
+  static int Parameter(int index) { return Hub().playerAnimation->GetParameterAnimator(index); }
+  static std::string Pose() { return Hub().playerAnimation->animator->currentStateName(); }
+  static bool Frozen() { return Hub().rigid->constraints() == engine::RigidbodyConstraints2D::FreezeAll; }
+
+  // ---- the controls, by their path under the interface canvas ----
+  static engine::RectTransform& Control(const std::string& path) {
+    return *GameObject::Find("UICanvas")->transform()->Find("safe/Controls/" + path)->gameObject()
+                ->GetComponent<engine::RectTransform>();
+  }
+  static engine::Vector2 ScreenPointOf(const std::string& path) { return Control(path).ScreenPosition(); }
+  static void Touch(int finger, engine::TouchPhase phase, engine::Vector2 at) {
+    engine::Input::InjectPointer(finger, phase, at);
+  }
+
+  // Steps until the frame counter reads `frame`.
+  void RunTo(int64_t frame) {
+    while (engine::Time::frameCount < frame) Step(1);
+  }
+};
+
+}  // namespace game::test

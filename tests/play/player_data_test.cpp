@@ -1,0 +1,58 @@
+// The hero's authored data: faults a scene could not play with are load
+// errors naming the field; a scene without the interface services runs
+// with one error line for each missing one.
+#include <gtest/gtest.h>
+
+#include "tests/play/PlayTest.h"
+
+namespace game::test {
+namespace {
+
+using namespace engine;
+
+// The hero on flat ground, with the store and the hub but no interface canvas.
+std::string HeroScene(const std::string& overrides) {
+  return R"({"objects":[
+    {"id":1,"name":"DataManager","components":[{"type":"DataManager"}]},
+    {"template":"GameManager","id":2,"overrides":{"GameManager":{"typeResourcesScenes":10}}},
+    {"id":3,"name":"Floor","layer":"Ground","position":[0,-3.2,0],"components":[{"type":"BoxCollider2D","size":[20,1]}]},
+    {"template":"Player","id":4,"position":[-4,-2.2,0],"overrides":{)" + overrides + R"(}}]})";
+}
+
+struct Fault {
+  const char* what;
+  const char* overrides;
+  const char* message;
+};
+
+const Fault kFaults[] = {
+    {"a parameter name the animator lacks", R"("PlayerAnimation":{"nameParameterAnimator":["move","jump","skill"]})",
+     "Player.PlayerAnimation.nameParameterAnimator: the animator has no integer parameter 'jump'"},
+    {"a table of two names", R"("PlayerAnimation":{"nameParameterAnimator":["move","air"]})",
+     "Player.PlayerAnimation.nameParameterAnimator: needs the three names"},
+    {"no health to divide by", R"("PlayerInfor":{"healthMax":0})", "Player.PlayerInfor.healthMax: must be above 0"},
+    {"negative mana maximum", R"("PlayerInfor":{"manaMax":-5})", "Player.PlayerInfor.manaMax: must be above 0"},
+    {"negative friction", R"("BoxCollider2D":{"friction":-1})", "Player.BoxCollider2D.friction: must not be negative"},
+};
+
+TEST_F(PlayTest, HeroFaultsAreLoadErrorsNamingTheField) {
+  for (const Fault& f : kFaults) {
+    LogCapture log;
+    LoadSceneJson(HeroScene(f.overrides), "Level");
+    EXPECT_TRUE(log.Contains(f.message)) << f.what;
+  }
+}
+
+TEST_F(PlayTest, WithoutTheInterfaceEachMissingServiceIsReportedOnce) {
+  LogCapture log;
+  LoadSceneJson(HeroScene(""), "Level");
+  Step(60);
+  EXPECT_EQ(log.Count(LogLevel::Error), 2);
+  EXPECT_TRUE(log.Contains("PlayerController on 'Player': no ResourcesUIManager in this scene; the health and mana bars skipped"));
+  EXPECT_TRUE(log.Contains("PlayerMovement on 'Player': no InputManager in this scene; the hero's input skipped"));
+  EXPECT_TRUE(Hub().checkGround) << "and the hero still stands on its floor";
+  EXPECT_NEAR(HeroAt().x, -4, 1e-4f);
+}
+
+}  // namespace
+}  // namespace game::test
