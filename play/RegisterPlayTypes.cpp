@@ -1,6 +1,8 @@
 #include "play/RegisterPlayTypes.h"
 
 #include "engine/data/TypeRegistry.h"
+#include "play/camera/CameraFollowPlayer.h"
+#include "play/camera/CameraViewChange.h"
 #include "play/input/InputManager.h"
 #include "play/player/PlayerAnimation.h"
 #include "play/player/PlayerController.h"
@@ -16,6 +18,8 @@ void RegisterPlayTypes() {
   types.Register<PlayerMovement>("PlayerMovement");
   types.Register<PlayerAnimation>("PlayerAnimation");
   types.Register<InputManager>("InputManager");
+  types.Register<CameraFollowPlayer>("CameraFollowPlayer");
+  types.Register<CameraViewChange>("CameraViewChange");
 }
 
 }  // namespace game
