@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -24,6 +27,34 @@ SDL_BlendMode ToSdl(BlendMode b) {
 }
 
 void SetDrawColor(SDL_Renderer* r, Color c) { SDL_SetRenderDrawColor(r, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)); }
+
+// The image with its last column and row repeated once more (textures of the software renderer, DrawLooseTriangles).
+std::vector<uint8_t> PaddedRgba(const Image& img) {
+  const size_t row = static_cast<size_t>(img.width) * 4, paddedRow = row + 4;
+  std::vector<uint8_t> out(paddedRow * static_cast<size_t>(img.height + 1));
+  for (int y = 0; y <= img.height; ++y) {
+    const uint8_t* from = img.rgba.data() + row * static_cast<size_t>(std::min(y, img.height - 1));
+    uint8_t* to = out.data() + paddedRow * static_cast<size_t>(y);
+    std::copy_n(from, row, to);
+    std::copy_n(from + row - 4, 4, to + row);
+  }
+  return out;
+}
+
+// One axis of a triangle's texture coordinates for SDL's software blitter, over a texture of `size` texels uploaded
+// with one more (SDL 2.0.22 to 2.32 alike): the blitter reads each corner as a whole texel, (int)(uv * (size + 1)),
+// then pulls the largest of the three in by one, so those corners are given one texel further out.
+void SetBlitterTexels(SDL_Vertex (&tri)[3], float SDL_FPoint::*axis, int size) {
+  int texel[3];
+  for (int k = 0; k < 3; ++k)
+    texel[k] = static_cast<int>(std::lround(tri[k].tex_coord.*axis * static_cast<float>(size)));
+  const auto [lo, hi] = std::minmax({texel[0], texel[1], texel[2]});
+  for (int k = 0; k < 3; ++k) {
+    const int t = texel[k] + (hi > lo && texel[k] == hi ? 1 : 0);
+    // The middle of the texel, so the blitter's truncation finds it; the far edge is 1 exactly.
+    tri[k].tex_coord.*axis = t > size ? 1.0f : (static_cast<float>(t) + 0.5f) / static_cast<float>(size + 1);
+  }
+}
 
 }  // namespace
 
@@ -84,6 +115,9 @@ std::unique_ptr<SdlGraphics> SdlGraphics::OpenOffscreen(int width, int height, s
 }
 
 bool SdlGraphics::Setup(std::string& error) {
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer_, &info);
+  softwareTriangles_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   layer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
   if (!layer_) {
     error = std::string("cannot create a drawing layer (") + SDL_GetError() + ")";
@@ -109,9 +143,10 @@ SDL_Texture* SdlGraphics::Upload(const Texture& texture) {
     SDL_DestroyTexture(u.texture);
     u.texture = nullptr;
   }
+  const int pad = softwareTriangles_ ? 1 : 0;  // see DrawLooseTriangles
   if (!u.texture) {
-    u.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, texture.width(),
-                                  texture.height());
+    u.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, texture.width() + pad,
+                                  texture.height() + pad);
     if (!u.texture) {
       Log::Error("Drawing: cannot create a {}x{} texture ({})", texture.width(), texture.height(), SDL_GetError());
       textures_.erase(texture.id());
@@ -121,10 +156,12 @@ SDL_Texture* SdlGraphics::Upload(const Texture& texture) {
     u.height = texture.height();
   }
   const Image& img = texture.image();
-  std::vector<uint8_t> argb(img.rgba.size());
-  SDL_ConvertPixels(img.width, img.height, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), img.width * 4,
-                    SDL_PIXELFORMAT_ARGB8888, argb.data(), img.width * 4);
-  SDL_UpdateTexture(u.texture, nullptr, argb.data(), img.width * 4);
+  const std::vector<uint8_t> padded = pad ? PaddedRgba(img) : std::vector<uint8_t>{};
+  const uint8_t* rgba = pad ? padded.data() : img.rgba.data();
+  const int w = img.width + pad, h = img.height + pad;
+  std::vector<uint8_t> argb(static_cast<size_t>(w) * h * 4);
+  SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, w * 4, SDL_PIXELFORMAT_ARGB8888, argb.data(), w * 4);
+  SDL_UpdateTexture(u.texture, nullptr, argb.data(), w * 4);
   u.version = texture.version();
   return u.texture;
 }
@@ -183,8 +220,38 @@ void SdlGraphics::DrawTriangles(const Texture* texture, std::span<const Vertex> 
     v[i].color = SDL_Color{ToByte(s.color.r), ToByte(s.color.g), ToByte(s.color.b), ToByte(s.color.a)};
     v[i].tex_coord = SDL_FPoint{s.uv.x, s.uv.y};
   }
+  if (t && softwareTriangles_) return DrawLooseTriangles(t, *texture, v, indices);
   SDL_RenderGeometry(renderer_, t, v.data(), static_cast<int>(v.size()), indices.data(),
                      static_cast<int>(indices.size() / 3 * 3));
+}
+
+// SDL's software renderer draws textured triangles with a blitter of its own that maps the texture onto one texel
+// fewer (SetBlitterTexels): a UI image lost its last column and row. Here each triangle gets corners of its own,
+// set for that blitter, and goes alone, so SDL never takes two of them for a rect to copy with the coordinates as
+// given; its texture carries a last column and row more, so the corners moved out stay inside it.
+void SdlGraphics::DrawLooseTriangles(SDL_Texture* t, const Texture& texture, std::span<const SDL_Vertex> vertices,
+                                     std::span<const int> indices) {
+  const size_t count = indices.size() / 3 * 3;
+  // What SDL refuses (and then draws nothing of) is refused here too.
+  const auto badIndex = [&](int i) { return i < 0 || static_cast<size_t>(i) >= vertices.size(); };
+  const auto badUv = [](const SDL_Vertex& v) {
+    return v.tex_coord.x < 0 || v.tex_coord.y < 0 || v.tex_coord.x > 1 || v.tex_coord.y > 1;
+  };
+  if (std::any_of(indices.begin(), indices.begin() + static_cast<std::ptrdiff_t>(count), badIndex) ||
+      std::any_of(vertices.begin(), vertices.end(), badUv))
+    return;
+  std::vector<SDL_Vertex> loose;
+  loose.reserve(count);
+  for (size_t i = 0; i < count; i += 3) {
+    SDL_Vertex tri[3] = {vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]]};
+    SetBlitterTexels(tri, &SDL_FPoint::x, texture.width());
+    SetBlitterTexels(tri, &SDL_FPoint::y, texture.height());
+    loose.insert(loose.end(), tri, tri + 3);
+  }
+  std::vector<int> order(loose.size());
+  std::iota(order.begin(), order.end(), 0);
+  SDL_RenderGeometry(renderer_, t, loose.data(), static_cast<int>(loose.size()), order.data(),
+                     static_cast<int>(order.size()));
 }
 
 void SdlGraphics::SetClip(const RectF* rect) {

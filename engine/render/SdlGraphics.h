@@ -13,6 +13,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Vertex;
 
 namespace engine {
 
@@ -45,6 +46,8 @@ class SdlGraphics : public Graphics {
  private:
   SdlGraphics(int width, int height) : Graphics(width, height) {}
   bool Setup(std::string& error);
+  void DrawLooseTriangles(SDL_Texture* t, const Texture& texture, std::span<const SDL_Vertex> vertices,
+                          std::span<const int> indices);
   struct Uploaded {
     SDL_Texture* texture = nullptr;
     uint64_t version = 0;
@@ -56,6 +59,8 @@ class SdlGraphics : public Graphics {
   SDL_Texture* layer_ = nullptr;
   bool videoStarted_ = false;
   bool inLayer_ = false;
+  // SDL's software renderer, whose triangle blitter needs texel coordinates of its own (DrawLooseTriangles).
+  bool softwareTriangles_ = false;
   std::unordered_map<uint64_t, Uploaded> textures_;
 };
 

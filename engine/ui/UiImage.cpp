@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/data/FieldSet.h"
@@ -57,6 +58,23 @@ void UiImage::Draw(UiPainter& painter) {
   painter.Quad(*rt, part, drawColor(), tex, p0, p1);
 }
 
+namespace {
+
+// Where the ray from the rect's centre at angle `a` leaves the rect. A point on
+// a side lies on it exactly: a rim a hair inside would leave the drawing's last
+// column or row of pixels out.
+Vector2 RimPoint(UiRect r, float a) {
+  const Vector2 c = r.center();
+  const float hw = r.width / 2, hh = r.height / 2;
+  float dx = std::cos(a), dy = std::sin(a);
+  if (std::fabs(dx) < 1e-6f) dx = 0;  // the four axis directions exactly
+  if (std::fabs(dy) < 1e-6f) dy = 0;
+  if (std::fabs(dx) * hh >= std::fabs(dy) * hw) return {dx > 0 ? r.x + r.width : r.x, c.y + dy / std::fabs(dx) * hw};
+  return {c.x + dx / std::fabs(dy) * hh, dy > 0 ? r.y + r.height : r.y};
+}
+
+}  // namespace
+
 void UiImage::DrawRadial(UiPainter& painter, RectTransform& rt, UiRect r, const Texture* tex, Vector2 uv0, Vector2 uv1) {
   constexpr float kTau = 2 * Mathf::PI;
   const float startAngles[4] = {-Mathf::PI / 2, 0, Mathf::PI / 2, Mathf::PI};  // bottom, right, top, left
@@ -64,27 +82,21 @@ void UiImage::DrawRadial(UiPainter& painter, RectTransform& rt, UiRect r, const 
   const float dir = fillClockwise ? -1.0f : 1.0f;
   const float sweep = Mathf::Clamp01(fillAmount) * kTau;
   const Vector2 c = r.center();
-  const float hw = r.width / 2, hh = r.height / 2;
-  if (hw <= 0 || hh <= 0) return;
+  if (r.width <= 0 || r.height <= 0) return;
 
-  // The rim: where rays from the centre leave the rect, at the ends of the
-  // sweep and at every corner in between (so the fan keeps the corners).
-  std::vector<float> offsets{0, sweep};
-  const float cornerAngles[4] = {std::atan2(hh, hw), std::atan2(hh, -hw), std::atan2(-hh, -hw), std::atan2(-hh, hw)};
-  for (float ca : cornerAngles) {
-    float off = std::fmod((ca - start) * dir + 2 * kTau, kTau);
-    if (off > 0 && off < sweep) offsets.push_back(off);
+  // The rim, by how far round the sweep each point lies: where rays from the
+  // centre leave the rect at the ends of the sweep, and every corner in
+  // between (so the fan keeps the corners).
+  std::vector<std::pair<float, Vector2>> rim{{0, RimPoint(r, start)}, {sweep, RimPoint(r, start + dir * sweep)}};
+  const Vector2 corners[4] = {r.max(), {r.x, r.y + r.height}, r.min(), {r.x + r.width, r.y}};
+  for (Vector2 corner : corners) {
+    float off = std::fmod((std::atan2(corner.y - c.y, corner.x - c.x) - start) * dir + 2 * kTau, kTau);
+    if (off > 0 && off < sweep) rim.push_back({off, corner});
   }
-  std::sort(offsets.begin(), offsets.end());
-  std::vector<Vector2> rim;
-  for (float off : offsets) {
-    float a = start + dir * off;
-    float dx = std::cos(a), dy = std::sin(a);
-    float t = std::min(std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : INFINITY,
-                       std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : INFINITY);
-    rim.push_back({c.x + dx * t, c.y + dy * t});
-  }
-  painter.Fan(rt, r, c, rim, drawColor(), tex, uv0, uv1);
+  std::sort(rim.begin(), rim.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<Vector2> points;
+  for (const auto& p : rim) points.push_back(p.second);
+  painter.Fan(rt, r, c, points, drawColor(), tex, uv0, uv1);
 }
 
 }  // namespace engine

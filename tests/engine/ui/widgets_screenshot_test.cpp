@@ -46,6 +46,9 @@ const Layout kLayouts[] = {
      {141.7f, 266.7f}, {21, 300}, {580, 240}, {400, 80}, {400, 50}},
 };
 
+// A point of the Play button's face beside its label (the label covers the centre).
+Vector2 PlayFace(const Layout& L) { return L.play + Vector2{-80 * L.scale, 0}; }
+
 Color Hex(unsigned rgb) {
   return {((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f, (rgb & 255) / 255.0f, 1};
 }
@@ -110,7 +113,7 @@ TEST_P(WidgetsScreenshotTest, ControlsStandWhereTheirAnchorsPutThem) {
   EXPECT_NEAR(hud->transform()->localScale().x, L.scale, 1e-4f);
   EXPECT_NEAR(hud->GetComponent<RectTransform>()->size().x, L.width / L.scale, 1e-2f);
 
-  ExpectColor(PixelAt(img, L.play), Hex(0x30A050), "play");
+  ExpectColor(PixelAt(img, PlayFace(L)), Hex(0x30A050), "play");
   ExpectColor(PixelAt(img, L.quit + Vector2{-30 * L.scale, 0}), Hex(0xD03030), "quit");
   ExpectColor(PixelAt(img, L.fill), Hex(0xE0C020), "slider fill");
   ExpectColor(PixelAt(img, L.track), Hex(0x404040), "slider track");
@@ -171,7 +174,7 @@ TEST_P(WidgetsScreenshotTest, HiddenControlsDrawNothingAndTakeNothing) {
   Step(1);
   Image img;
   ASSERT_TRUE(Graphics::Get().ReadPixels(img));
-  ExpectColor(PixelAt(img, L.play), background, "hidden play");
+  ExpectColor(PixelAt(img, PlayFace(L)), background, "hidden play");
   ExpectColor(PixelAt(img, L.quit + Vector2{-30 * L.scale, 0}), background, "quit without its image");
   ExpectColor(PixelAt(img, L.sign), background, "switched-off world sign");
   Tap(L.play);
@@ -183,7 +186,7 @@ TEST_P(WidgetsScreenshotTest, HiddenControlsDrawNothingAndTakeNothing) {
   sign->SetEnabled(true);
   Step(1);
   ASSERT_TRUE(Graphics::Get().ReadPixels(img));
-  ExpectColor(PixelAt(img, L.play), Hex(0x30A050), "play shown again");
+  ExpectColor(PixelAt(img, PlayFace(L)), Hex(0x30A050), "play shown again");
   Tap(L.play);
   Tap(L.sign);
   EXPECT_EQ(probe->calls, (std::vector<std::string>{"Click", "ClickBool:true"}));
