@@ -10,14 +10,15 @@ using namespace engine;
 
 class PlayerInfor : public Component {
  public:
-  float health = 100;
-  float healthMax = 100;
-  float mana = 100;
-  float manaMax = 100;
-  float speed = 5;             // run speed, units per second
-  float jumpHeight = 12;       // take-off speed of the ground jump
-  float doubleJumpHeight = 10; // take-off speed of the double jump
-  float damageMulti = 1;       // kept to hundredths
+  // No values of its own: the scene object authors every one.
+  float health = 0;
+  float healthMax = 0;
+  float mana = 0;
+  float manaMax = 0;
+  float speed = 0;             // run speed, units per second
+  float jumpHeight = 0;        // take-off speed of the ground jump
+  float doubleJumpHeight = 0;  // take-off speed of the double jump
+  float damageMulti = 0;       // kept to hundredths
 
   void Fields(FieldSet& f) override;
   void OnLoaded(LoadContext& ctx) override;

@@ -127,7 +127,7 @@ Vector2 PlayerMovement::NormalizeVelocity(Vector2 v, float moveX, bool grounded,
   }
   if (v.y >= 1 && moveX != 0 && grounded && air == 0 && skill == 0) {
     // Up a slope: the speed along it equals the run speed.
-    return length <= kNoSpeed ? Vector2{} : v * (a / length);
+    return length <= kNoSpeed ? Vector2{} : Vector2{a * v.x / length, a * v.y / length};
   }
   return v;
 }
