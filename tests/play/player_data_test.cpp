@@ -3,6 +3,7 @@
 // with one error line for each missing one.
 #include <gtest/gtest.h>
 
+#include "play/input/InputManager.h"
 #include "tests/play/PlayTest.h"
 
 namespace game::test {
@@ -52,6 +53,35 @@ TEST_F(PlayTest, WithoutTheInterfaceEachMissingServiceIsReportedOnce) {
   EXPECT_TRUE(log.Contains("PlayerMovement on 'Player': no InputManager in this scene; the hero's input skipped"));
   EXPECT_TRUE(Hub().checkGround) << "and the hero still stands on its floor";
   EXPECT_NEAR(HeroAt().x, -4, 1e-4f);
+}
+
+TEST_F(PlayTest, WithoutASafeAreaTheJoystickWorksUnscaledAndSaysSoOnce) {
+  LogCapture log;
+  LoadSceneJson(R"({"objects":[
+    {"id":1,"name":"Canvas","components":[{"type":"RectTransform"},{"type":"Canvas"},
+      {"type":"CanvasScaler","referenceResolution":[1280,720],"matchWidthOrHeight":1}],"children":[
+      {"id":2,"name":"Controls","components":[
+        {"type":"RectTransform","anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]},
+        {"type":"InputManager","joyStick":3,"stick":4,"defaultPosition":3}],"children":[
+        {"id":3,"name":"Base","components":[
+          {"type":"RectTransform","anchorMin":[0,0],"anchorMax":[0,0],"anchoredPosition":[300,300],"sizeDelta":[400,400]},
+          {"type":"Image","color":"#00000000"},
+          {"type":"EventTrigger","onPointerDown":[{"target":2,"method":"StartMoveMobile_JoyStick"}],
+           "onDrag":[{"target":2,"method":"DragMoveMobile_JoyStick"}]}],"children":[
+          {"id":4,"name":"Knob","components":[{"type":"RectTransform","sizeDelta":[40,40]}]}]}]}]}]})",
+                "Level");
+  Step(1);
+  Touch(0, TouchPhase::Began, {300, 300});
+  Step(1);
+  for (int i = 1; i <= 5; ++i) {
+    Touch(0, TouchPhase::Moved, {300.0f + 100 * i, 300});
+    Step(1);
+  }
+  const Vector3 knob = GameObject::Find("Knob")->transform()->position();
+  EXPECT_NEAR(knob.x - 300, InputManager::radiusSticks, 1e-3f) << "the radius unscaled";
+  EXPECT_TRUE(InputManager::Instance()->moveRightMobile);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(log.Contains("no SafeArea in this scene; the drag's screen scale skipped"));
 }
 
 }  // namespace
