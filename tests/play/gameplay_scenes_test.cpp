@@ -56,6 +56,11 @@ TEST_P(GameplaySceneTest, StartsWithItsManagersInOrderAndNoComplaint) {
   EXPECT_EQ(flow->typeResourcesScenes, GetParam());
   EXPECT_TRUE(flow->player->CompareTag("Player"));
   EXPECT_NE(flow->GetMainCamera(), nullptr);
+  // What a teleport dissolves the hero with.
+  ASSERT_NE(flow->material.get(), nullptr);
+  EXPECT_EQ(flow->material->shader, ShaderKind::Dissolve);
+  ASSERT_NE(flow->Sprite(), nullptr);
+  EXPECT_EQ(flow->Sprite()->assetName, "Player_Idle_0");
   EXPECT_EQ(flow->player->GetComponent<SpriteRenderer>()->color, (Color{1, 1, 1, 1}));
   EXPECT_TRUE(flow->Internet);
   EXPECT_FALSE(flow->loading->activeSelf());

@@ -37,12 +37,16 @@ TEST_F(TeleportTest, TheHeroArrivesStillThenDissolvesInAndRuns) {
   EXPECT_FALSE(Hub().enabled());
   EXPECT_FALSE(Animating());
 
+  ASSERT_NE(GameManager::Instance()->material.get(), nullptr);
   StepUntil(Dissolving);
-  EXPECT_EQ(Renderer().sprite->assetName, "Player_Idle_0");
-  EXPECT_FALSE(Animating()) << "the idle frame stays while it dissolves in";
+  EXPECT_EQ(Renderer().material->assetName, "Dissolve");
   EXPECT_FALSE(Hub().enabled());
-
-  StepUntil([] { return !Dissolving(); });
+  StepUntil([] {
+    if (!Dissolving()) return true;
+    EXPECT_EQ(Renderer().sprite->assetName, "Player_Idle_0") << "the idle frame stays while it dissolves in";
+    EXPECT_FALSE(Animating());
+    return false;
+  });
   EXPECT_EQ(Renderer().material.get(), nullptr) << "its own material back";
   EXPECT_TRUE(Hub().enabled());
   EXPECT_TRUE(Animating());

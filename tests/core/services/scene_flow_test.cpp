@@ -138,6 +138,7 @@ TEST_P(StepsTest, TheSceneStartFadesInFromBlackWithoutControl) {
   ASSERT_EQ(Recorder().controls.size(), 1u);
   ExpectControl(Recorder().controls[0], false, false);
   Sound().SetVolumeAudioBackground(s.music);
+  Sound().PlayAudioFight(true);  // the fade switches to the normal music
 
   // Black for 1.5 s, then the steps.
   std::map<int64_t, float> music;
