@@ -1,17 +1,30 @@
 #include "core/services/GameManager.h"
 
+#include <algorithm>
+
 #include "core/save/DataManager.h"
 #include "core/services/AudioManager.h"
 #include "core/services/IPlayerHub.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Log.h"
+#include "engine/scene/SceneManager.h"
 
 namespace game {
 namespace {
 
 void SetSpriteWhite(GameObject& playerObject) {
   if (auto* renderer = playerObject.GetComponent<SpriteRenderer>()) renderer->color = Color{1, 1, 1, 1};
+}
+
+// The music volumes of the fades, through the sound service when the scene has one.
+float MusicVolume() {
+  AudioManager* sound = AudioManager::Instance();
+  return sound ? sound->GetVolumeCurrentAudioBackground() : 0.0f;
+}
+
+void SetMusicVolume(float volume) {
+  if (AudioManager* sound = AudioManager::Instance()) sound->SetVolumeAudioBackground(volume);
 }
 
 }  // namespace
@@ -25,12 +38,21 @@ void GameManager::Fields(FieldSet& f) {
   f("uILoadScene", uILoadScene);
   f("material", material);
   f("sprite", sprite);
+  f("teleGameObject", teleGameObject);
   f("AllowActiveLoading", AllowActiveLoading);
   f("loading", loading);
   f("Internet", Internet);
 }
 
-void GameManager::Methods(MethodSet& m) { m("ActiveLoading", &GameManager::ActiveLoading); }
+void GameManager::Methods(MethodSet& m) {
+  m("ActiveLoading", &GameManager::ActiveLoading);
+  m("LoadScene", &GameManager::LoadScene);
+  m("EnableImageLoad", &GameManager::EnableImageLoad);
+  m("DisableTelePost", &GameManager::DisableTelePost);
+  m("MoveByTelePost", &GameManager::MoveByTelePost);
+  m("ActiveImage", &GameManager::ActiveImage);
+  m("ActiveImageA", &GameManager::ActiveImageA);
+}
 
 void GameManager::Start() {
   Internet = false;
@@ -105,23 +127,225 @@ void GameManager::ActiveLoading(bool active) {
   if (GameObject* overlay = loading.get()) overlay->SetActive(!active);
 }
 
-void GameManager::DisableImage() {
-  // Until the timed fade is in, the scene shows at once, with the normal music.
-  if (AudioManager* sound = AudioManager::Instance()) sound->PlayAudioFight(false);
-  ShowScene();
+// ---- scene changes ----
+
+bool GameManager::IsSceneOfBuild(const std::string& name) {
+  const std::vector<std::string>& scenes = SceneManager::BuildScenes();
+  return std::find(scenes.begin(), scenes.end(), name) != scenes.end();
+}
+
+bool GameManager::CheckSceneName(const std::string& name, const char* operation) const {
+  if (IsSceneOfBuild(name)) return true;
+  Log::Error("GameManager of {}: {} was asked for '{}', which is not a scene of build.json, so nothing starts",
+             ToString(typeResourcesScenes), operation, name);
+  return false;
+}
+
+void GameManager::LoadScene(const std::string& name) {
+  if (!CheckSceneName(name, "LoadScene")) return;
+  if (GameObject* panel = uILoadScene.uiGameObject.get()) panel->SetActive(true);
+  StartRoutine(ShowLoadProgress(SceneManager::LoadSceneAsync(name)));
+}
+
+Routine GameManager::ShowLoadProgress(std::shared_ptr<AsyncOperation> load) {
+  // The load reports 0.9 once built; the bar stops there and the scene switches.
+  constexpr float kBuilt = 0.9f;
+  while (!load->isDone) {
+    if (Slider* bar = uILoadScene.slider.get()) bar->SetValue(std::clamp(load->progress / kBuilt, 0.0f, kLoadBarMax));
+    co_await WaitSeconds(kLoadBarSeconds);
+  }
+}
+
+void GameManager::EnableImageLoad(const std::string& newScene) {
+  if (!CheckSceneName(newScene, "EnableImageLoad")) return;
+  StartRoutine(FadeToBlackAndLoad(newScene));
+}
+
+Routine GameManager::FadeToBlackAndLoad(std::string newScene) {
+  ActivePlayerHub(false, false);
+  co_await WaitSeconds(kSceneFadeDelaySeconds);
+  co_await FadeImageOut();
+  SaveFacing();
+  if (DataManager* store = DataManager::Instance()) store->SaveDataTelePostMove(false);
+  SceneManager::LoadScene(newScene);
+}
+
+void GameManager::DisableImage() { StartRoutine(FadeFromBlack()); }
+
+Routine GameManager::FadeFromBlack() {
+  // The fade image is authored shown and opaque black.
+  ActivePlayerHub(false, false);
+  co_await WaitSeconds(kSceneFadeDelaySeconds);
+  co_await FadeImageIn();
+  ActiveImage(false);
+  ActivePlayerHub(true, false);
+}
+
+// ---- teleports ----
+
+void GameManager::EnableTelePost(int id, Vector2 posi) {
+  teleGameObject.id = id;
+  ActivePlayerHub(false, false);
+  if (DataManager* store = DataManager::Instance()) store->SaveDataTelePost(typeResourcesScenes, posi);
+  ShowTeleMap(true);  // the post itself holds the game still
+}
+
+void GameManager::DisableTelePost() {
+  if (!teleGameObject.telePostsAction.HasSubscribers()) return;
+  teleGameObject.telePostsAction.Invoke();  // the post that opened the map lets the game go on
+  ShowTeleMap(false);
+  ActivePlayerHub(true, false);
+}
+
+void GameManager::MoveByTelePost(TypeResourcesScenes target) {
+  const std::string name(ToString(target));
+  if (!CheckSceneName(name, "MoveByTelePost")) return;
+  ActiveImageA();
+  ActivePlayerHub(false, true);
+  // The post that opened the map shows its effect and lets the game go on:
+  // until then the departure stands still.
+  teleGameObject.effectTelePostsAction.Invoke();
+  ShowTeleMap(false);
+  StartRoutine(MoveTele(name));
+}
+
+Routine GameManager::MoveTele(std::string target) {
+  co_await WaitSeconds(kTeleportDelaySeconds);
+  if (AudioManager* sound = AudioManager::Instance()) sound->SpawnAudio(TypeResourcesAudio::Teleport);
+  float x = kDissolveWhole;
+  if (SpriteRenderer* renderer = PlayerRenderer()) renderer->sprite = sprite;
+  SetThresh(x);
+  if (SpriteRenderer* renderer = PlayerRenderer()) renderer->material = material;
+  if (IPlayerHub* hub = PlayerHub()) hub->NotGetDamage();
+  const float a = FadeStep();
+  while (x < kDissolveGone) {
+    x += a;
+    SetThresh(x);
+    co_await WaitSeconds(kStepSeconds);
+  }
+  SetThresh(kDissolveGone);
+  co_await FadeImageOut();
+  SaveFacing();
+  if (DataManager* store = DataManager::Instance()) store->SaveDataTelePostMove(true);
+  SceneManager::LoadScene(target);
 }
 
 void GameManager::MovedByTelePost() {
-  // Until the arrival dissolve is in, the player appears at once at the post.
-  if (AudioManager* sound = AudioManager::Instance()) sound->PlayAudioFight(false);
-  ShowScene();
-  if (GameObject* playerObject = player.get()) SetSpriteWhite(*playerObject);
+  // The scene start has placed the player at the post; the fade image is shown and opaque black.
+  ActivePlayerHub(false, true);
+  StartRoutine(MovedTele());
 }
 
-void GameManager::ShowScene() {
-  if (!imageUI) return;
-  imageUI->color = Color{0, 0, 0, 0};
-  imageUI->gameObject()->SetActive(false);
+Routine GameManager::MovedTele() {
+  co_await WaitSeconds(kTeleportDelaySeconds);
+  co_await FadeImageIn();
+  if (AudioManager* sound = AudioManager::Instance()) sound->SpawnAudio(TypeResourcesAudio::Teleport);
+  float x = kDissolveGone;
+  Ref<Material> remembered;
+  if (SpriteRenderer* renderer = PlayerRenderer()) {
+    remembered = renderer->material;
+    renderer->sprite = sprite;
+  }
+  SetThresh(x);
+  if (SpriteRenderer* renderer = PlayerRenderer()) {
+    renderer->material = material;
+    renderer->color = Color{1, 1, 1, 1};
+  }
+  const float a = FadeStep();
+  while (x > kDissolveWhole) {
+    x -= a;
+    SetThresh(x);
+    co_await WaitSeconds(kStepSeconds);
+  }
+  SetThresh(kDissolveWhole);
+  if (SpriteRenderer* renderer = PlayerRenderer()) renderer->material = remembered;
+  ActivePlayerHub(true, true);
+  ActiveImage(false);
+}
+
+void GameManager::ShowTeleMap(bool shown) {
+  if (GameObject* map = teleGameObject.telePostGameObject.get()) map->SetActive(shown);
+}
+
+void GameManager::SetThresh(float x) {
+  if (Material* m = material.get()) m->SetFloat("_Thresh", x);
+}
+
+// ---- fades ----
+
+Routine GameManager::FadeImageIn() {
+  // The music rises to twice its setting (at most full volume) and comes back to it at the end.
+  const float music = MusicVolume();
+  SetMusicVolume(0);
+  if (AudioManager* sound = AudioManager::Instance()) sound->PlayAudioFight(false);
+  const float a = FadeStep();
+  float y = 1, m = 0;
+  while (y > 0) {
+    y -= a;
+    SetImageAlpha(y);
+    m += 2 * a * music;
+    SetMusicVolume(m);
+    co_await WaitSeconds(kStepSeconds);
+  }
+  SetImageAlpha(0);
+  SetMusicVolume(music);
+}
+
+Routine GameManager::FadeImageOut() {
+  const float music = MusicVolume();
+  const float a = FadeStep();
+  float y = 0, m = music;
+  ActiveImage(true);
+  while (y < 1) {
+    y += a;
+    SetImageAlpha(y);
+    m -= a * music;
+    SetMusicVolume(m);
+    co_await WaitSeconds(kStepSeconds);
+  }
+  SetImageAlpha(1);
+  SetMusicVolume(0);
+}
+
+void GameManager::SetImageAlpha(float alpha) {
+  if (imageUI) imageUI->color = Color{0, 0, 0, alpha};
+}
+
+void GameManager::ActiveImage(bool active) {
+  if (imageUI) imageUI->gameObject()->SetActive(active);
+}
+
+void GameManager::ActiveImageA() {
+  SetColorImageUI(Color{1, 1, 1, 0});
+  ActiveImage(true);
+}
+
+void GameManager::SetColorImageUI(Color color) {
+  if (imageUI) imageUI->color = color;
+}
+
+// ---- the player ----
+
+IPlayerHub* GameManager::PlayerHub() const {
+  GameObject* playerObject = player.get();
+  return playerObject ? playerObject->GetComponent<IPlayerHub>() : nullptr;
+}
+
+SpriteRenderer* GameManager::PlayerRenderer() const {
+  GameObject* playerObject = player.get();
+  return playerObject ? playerObject->GetComponent<SpriteRenderer>() : nullptr;
+}
+
+void GameManager::ActivePlayerHub(bool active, bool activeAnimator) {
+  if (IPlayerHub* hub = PlayerHub()) hub->ActivePlayer(active, activeAnimator);
+}
+
+void GameManager::SaveFacing() {
+  DataManager* store = DataManager::Instance();
+  GameObject* playerObject = player.get();
+  if (!store || !playerObject) return;
+  const Transform& t = *playerObject->transform();
+  store->SaveDataPositionPlayer(TypeResourcesScenes::No_Scene, {t.position().x, t.position().y}, t.localScale().x);
 }
 
 bool GameManager::ImagePanel() const { return imageUI && imageUI->gameObject()->activeInHierarchy(); }

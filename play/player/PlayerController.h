@@ -73,7 +73,10 @@ class PlayerController : public Behaviour, public IPlayerHub {
   void ResetFreeze();
 
   // ---- control and resources ----
-  void ActivePlayer(bool active, bool activeAnimator);
+  void ActivePlayer(bool active, bool activeAnimator) override;
+  // The hit immunity before a teleport comes with the hurt handling; until
+  // then the hero takes no hits anyway.
+  void NotGetDamage() override {}
   void SetPlayerInfor() override;
   void GetItem(TypeResourcesItem type, int count, float rate);
   void SaveDataInfor();

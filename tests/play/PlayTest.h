@@ -44,6 +44,17 @@ class PlayTest : public ServicesTest {
     engine::Input::InjectPointer(finger, phase, at);
   }
 
+  // A scene starts without control: 1.5 s of black, then the fade-in. Steps
+  // until the fade image is hidden and the hero has control again.
+  void WaitOutFadeIn() {
+    GameManager* flow = GameManager::Instance();
+    ASSERT_NE(flow, nullptr);
+    constexpr float kSeconds = GameManager::kSceneFadeDelaySeconds + 21 * GameManager::kStepSeconds;
+    for (int i = 0; i < static_cast<int>(kSeconds * 60) && (flow->ImagePanel() || !Hub().enabled()); ++i) Step(1);
+    ASSERT_FALSE(flow->ImagePanel()) << "the fade-in is over";
+    ASSERT_TRUE(Hub().enabled()) << "and the hero has control";
+  }
+
   // Steps until the frame counter reads `frame`.
   void RunTo(int64_t frame) {
     while (engine::Time::frameCount < frame) Step(1);

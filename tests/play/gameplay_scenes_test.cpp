@@ -1,6 +1,7 @@
 // Every gameplay scene of data/ starts cleanly: its managers come in the
 // order the code relies on, it knows its own identity, the player stands at
-// the checkpoint, the normal music plays and the effects are made.
+// the checkpoint and gets control once the scene has faded in, the normal
+// music plays and the effects are made.
 #include <gtest/gtest.h>
 
 #include "core/services/AudioManager.h"
@@ -32,7 +33,16 @@ TEST_P(GameplaySceneTest, StartsWithItsManagersInOrderAndNoComplaint) {
   LogCapture log;
   ASSERT_TRUE(SceneManager::LoadSceneNow(name));
   Scene* scene = SceneManager::GetActiveScene();
-  Step(120);
+  Step(1);
+  // Placed at the checkpoint as the scene starts; without control it then settles on its floor.
+  const game::PositionPlayer checkpoint;
+  GameManager* flow = GameManager::Instance();
+  ASSERT_NE(flow, nullptr);
+  ASSERT_NE(flow->GetPlayer(), nullptr);
+  EXPECT_NEAR(flow->GetPlayer()->position().x, checkpoint.position.x, 1e-4f);
+  EXPECT_NEAR(flow->GetPlayer()->position().y, checkpoint.position.y, 1e-4f);
+  WaitOutFadeIn();
+  Step(30);
   for (const LogLine& line : log.Lines()) EXPECT_EQ(line.level, LogLevel::Info) << line.text;
 
   // Creation order: the store first; the hub before the player and the camera. (A sound bank made before
@@ -43,15 +53,14 @@ TEST_P(GameplaySceneTest, StartsWithItsManagersInOrderAndNoComplaint) {
   EXPECT_LT(hub, RootIndexOf<SpriteRenderer>(scene));
   EXPECT_LT(hub, RootIndexOf<Camera>(scene));
 
-  GameManager* flow = GameManager::Instance();
-  ASSERT_NE(flow, nullptr);
   EXPECT_EQ(flow->typeResourcesScenes, GetParam());
-  ASSERT_NE(flow->GetPlayer(), nullptr);
   EXPECT_TRUE(flow->player->CompareTag("Player"));
   EXPECT_NE(flow->GetMainCamera(), nullptr);
-  const game::PositionPlayer checkpoint;
-  EXPECT_NEAR(flow->GetPlayer()->position().x, checkpoint.position.x, 1e-4f);
-  EXPECT_NEAR(flow->GetPlayer()->position().y, checkpoint.position.y, 1e-4f);
+  // What a teleport dissolves the hero with.
+  ASSERT_NE(flow->material.get(), nullptr);
+  EXPECT_EQ(flow->material->shader, ShaderKind::Dissolve);
+  ASSERT_NE(flow->Sprite(), nullptr);
+  EXPECT_EQ(flow->Sprite()->assetName, "Player_Idle_0");
   EXPECT_EQ(flow->player->GetComponent<SpriteRenderer>()->color, (Color{1, 1, 1, 1}));
   EXPECT_TRUE(flow->Internet);
   EXPECT_FALSE(flow->loading->activeSelf());

@@ -47,6 +47,7 @@ TEST_F(PlayTest, HeroFaultsAreLoadErrorsNamingTheField) {
 TEST_F(PlayTest, WithoutTheInterfaceEachMissingServiceIsReportedOnce) {
   LogCapture log;
   LoadSceneJson(HeroScene(""), "Level");
+  WaitOutFadeIn();
   Step(60);
   EXPECT_EQ(log.Count(LogLevel::Error), 2);
   EXPECT_TRUE(log.Contains("PlayerController on 'Player': no ResourcesUIManager in this scene; the health and mana bars skipped"));

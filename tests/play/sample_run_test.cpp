@@ -22,6 +22,8 @@ using namespace engine;
 using P = PlayerAnimation;
 
 constexpr float kRunSpeed = 5;  // the template's
+// The replay's touches come after the scene's fade-in of 2.5 s without control.
+constexpr int64_t kFadeIn = 150;
 
 class SampleRunTest : public PlayTest {
  protected:
@@ -72,7 +74,9 @@ class SampleRunTest : public PlayTest {
 
 TEST_F(SampleRunTest, TheStretchPlaysThroughFromThePlantedSlot) {
   Start();
-  RunTo(19);
+  WaitOutFadeIn();
+  EXPECT_LE(Time::frameCount, kFadeIn + 1) << "the fade-in is over before the first touch";
+  RunTo(kFadeIn + 19);
   EXPECT_EQ(Facing(), -1) << "the saved facing";
   EXPECT_FLOAT_EQ(Bar("HPBar"), 0.6f);
   EXPECT_FLOAT_EQ(Bar("ManaBar"), 0.3f);
@@ -85,29 +89,29 @@ TEST_F(SampleRunTest, TheStretchPlaysThroughFromThePlantedSlot) {
   EXPECT_TRUE(Frozen());
 
   // Right, up the hill along the slope and down its far side on the ground.
-  ExpectRunAlongSlope(80, 100, 1);
+  ExpectRunAlongSlope(kFadeIn + 80, kFadeIn + 100, 1);
   EXPECT_EQ(Facing(), 1);
   EXPECT_EQ(Pose(), "Player_1_Run");
-  ExpectRunAlongSlope(148, 160, -1);
+  ExpectRunAlongSlope(kFadeIn + 148, kFadeIn + 160, -1);
 
   // Let go on the slope: the hero stands frozen there.
-  RunTo(170);
+  RunTo(kFadeIn + 170);
   const Vector3 stop = HeroAt();
   EXPECT_GT(stop.y, -2.2f) << "still on the slope";
-  RunTo(189);
+  RunTo(kFadeIn + 189);
   EXPECT_TRUE(Frozen());
   EXPECT_EQ(HeroAt(), stop);
   EXPECT_EQ(Pose(), "Player_1_Idle");
 
   // Left, back over the hill and along the flat at run speed.
-  RunTo(310);
+  RunTo(kFadeIn + 310);
   EXPECT_EQ(Facing(), -1);
   EXPECT_NEAR(HeroVelocity().x, -kRunSpeed, 1e-4f);
   EXPECT_EQ(HeroVelocity().y, 0);
 
   // Off the platform's end, and landed on the step below.
   bool flew = false;
-  while (Time::frameCount < 370) {
+  while (Time::frameCount < kFadeIn + 370) {
     Step(1);
     flew = flew || !Hub().checkGround;
   }
@@ -116,7 +120,7 @@ TEST_F(SampleRunTest, TheStretchPlaysThroughFromThePlantedSlot) {
   EXPECT_NEAR(HeroAt().y, -3.2f, 0.02f);
 
   // Off the ledge into the pit: a wall slide down the wall on the left.
-  RunTo(395);
+  RunTo(kFadeIn + 395);
   EXPECT_TRUE(Hub().playerMovement->WallSliding());
   EXPECT_EQ(Parameter(P::kAir), P::kWallSlide);
   EXPECT_EQ(Pose(), "Player_1_WallSlide");
@@ -128,7 +132,7 @@ TEST_F(SampleRunTest, TheStretchPlaysThroughFromThePlantedSlot) {
   }
   EXPECT_TRUE(Hub().checkGround) << "landed at the pit's floor";
 
-  RunTo(450);
+  RunTo(kFadeIn + 450);
   const auto stored = StoredRecord<UIResourcesData>(TypeResourcesKey::Key_Resources);
   EXPECT_EQ(SaveJson::Write(stored), SaveJson::Write(planted)) << "running changes no resource";
 }
@@ -136,9 +140,9 @@ TEST_F(SampleRunTest, TheStretchPlaysThroughFromThePlantedSlot) {
 TEST_F(SampleRunTest, OfflineTheHeroTakesNoInput) {
   Application::SetInternetReachability(NetworkReachability::NotReachable);
   Start();
-  RunTo(5);
+  WaitOutFadeIn();
   const Vector3 start = HeroAt();
-  RunTo(300);
+  RunTo(kFadeIn + 300);
   EXPECT_EQ(HeroAt(), start);
   EXPECT_EQ(Facing(), -1);
   EXPECT_EQ(Parameter(P::kMove), 0);

@@ -20,6 +20,7 @@ class TouchTest : public PlayTest {
  protected:
   void Start() {
     ASSERT_TRUE(SceneManager::LoadSceneNow("_Sample"));
+    WaitOutFadeIn();
     Step(10);
   }
   static InputManager& Input() { return *InputManager::Instance(); }

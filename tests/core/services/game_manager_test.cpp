@@ -6,11 +6,11 @@
 #include <functional>
 
 #include "core/services/GameManager.h"
-#include "core/services/IPlayerHub.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Time.h"
+#include "tests/core/services/HubScene.h"
 #include "tests/core/services/ServicesTest.h"
 
 namespace game::test {
@@ -18,49 +18,6 @@ namespace {
 
 using namespace engine;
 using Scene = TypeResourcesScenes;
-
-// Stands in for the player's hub, which lives in the layer above: notes
-// where the player was when the scene start asked it for its resources.
-class HubRecorder : public Behaviour, public IPlayerHub {
- public:
-  void SetPlayerInfor() override {
-    ++calls;
-    facingAtCall = transform()->localScale().x;
-    positionAtCall = transform()->position();
-  }
-  int calls = 0;
-  float facingAtCall = 0;
-  Vector3 positionAtCall;
-};
-
-struct HubScene {
-  bool store = true;
-  bool storeActive = true;
-  bool image = true;
-  bool player = true;
-  bool playerHub = true;
-  Scene scene = Scene::Valley;
-  const char* hubFields = "";  // more authored fields of the hub, each with a leading comma
-};
-
-// A store, the hub, a plain player and the hub's screen: the fade image and
-// the offline overlay. The player starts transparent at (0.5, 0.25).
-std::string HubSceneJson(const HubScene& s) {
-  std::string objects;
-  if (s.store)
-    objects += std::string(R"({"id":1,"name":"DataManager","active":)") + (s.storeActive ? "true" : "false") +
-               R"(,"components":[{"type":"DataManager"}]},)";
-  objects += R"({"id":2,"name":"GameManager","components":[{"type":"GameManager","loading":12,"typeResourcesScenes":)" +
-             std::to_string(static_cast<int>(s.scene)) + (s.image ? R"(,"imageUI":11)" : "") +
-             (s.player ? R"(,"player":6)" : "") + s.hubFields + "}]},";
-  objects += std::string(R"({"id":6,"name":"Player","tag":"Player","position":[0.5,0.25,0],
-                 "components":[{"type":"SpriteRenderer","color":"#FFFFFF00"})") +
-             (s.playerHub ? R"(,{"type":"HubRecorder"})" : "") + R"(]},
-                {"id":10,"name":"Canvas","components":[{"type":"RectTransform"},{"type":"Canvas"}],"children":[
-                  {"id":11,"name":"ImageUI","components":[{"type":"RectTransform"},{"type":"Image","color":"#000000"}]},
-                  {"id":12,"name":"Loading","active":false,"components":[{"type":"RectTransform"}]}]})";
-  return R"({"objects":[)" + objects + "]}";
-}
 
 class GameManagerTest : public ServicesTest {
  protected:
