@@ -42,11 +42,13 @@ std::string CameraScene(const std::string& extra = "", const std::string& rig = 
 
 class CameraTest : public PlayTest {
  protected:
-  // Starts the fixture with the hero placed at `at` by the saved checkpoint.
-  void Start(Vector2 at = {-4, -2.2f}, const std::string& extra = "") {
+  // Starts the fixture with the hero placed at `at` by the saved checkpoint,
+  // and waits until the scene has faded in and the hero has control.
+  void Start(Vector2 at = {-4, -2.2f}, const std::string& extra = "", bool waitForControl = true) {
     PlantRecord(TypeResourcesKey::Key_PositionPlayer, game::PositionPlayer{TypeResourcesScenes::_Sample, at, 1});
     LoadSceneJson(CameraScene(extra), "Level");
     Step(1);
+    if (waitForControl) WaitOutFadeIn();
   }
   static CameraFollowPlayer& Follow() { return *CameraFollowPlayer::Instance(); }
   static Rigidbody2D& Body() { return *Follow().rigidbody2d; }
@@ -78,7 +80,7 @@ const Placement kPlacements[] = {
 
 TEST_F(CameraTest, StartsOnTheClampedHeroAndRegistersAsTheMainCamera) {
   for (const Placement& p : kPlacements) {
-    Start(p.hero);
+    Start(p.hero, "", false);  // the first frame, before a hero in the air falls
     const Vector3 virtualAt = Follow().m_Camera->transform()->position();
     EXPECT_NEAR(virtualAt.x, p.camera.x, 1e-4f) << p.what;
     EXPECT_NEAR(virtualAt.y, p.camera.y, 1e-4f) << p.what;
@@ -313,6 +315,7 @@ TEST_F(CameraTest, ARegionWithoutTheCameraSaysSoOnce) {
   LogCapture log;
   LoadSceneJson(CameraScene(Region(R"("ViewX":true,"left":true)"), R"({"id":6,"name":"NoRig"})"), "Level");
   Step(1);
+  WaitOutFadeIn();
   Hold("MoveButtons/Right", 80);
   Hold("MoveButtons/Left", 80);
   ASSERT_LT(HeroAt().x, -1) << "the hero has left the region twice";
@@ -328,6 +331,7 @@ TEST_F(CameraTest, AVirtualCameraWithoutABodyIsGivenAKinematicOne) {
     {"id":62,"name":"Lens","components":[{"type":"VirtualCamera"}]}]})";
   LoadSceneJson(CameraScene("", bareRig), "Level");
   Step(1);
+  WaitOutFadeIn();
   Rigidbody2D* body = GameObject::Find("Lens")->GetComponent<Rigidbody2D>();
   ASSERT_NE(body, nullptr);
   EXPECT_EQ(Follow().rigidbody2d.get(), body);
