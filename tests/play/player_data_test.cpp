@@ -47,9 +47,10 @@ TEST_F(PlayTest, WithoutTheInterfaceEachMissingServiceIsReportedOnce) {
   LogCapture log;
   LoadSceneJson(HeroScene(""), "Level");
   Step(60);
-  EXPECT_EQ(log.Count(LogLevel::Error), 2);
+  EXPECT_EQ(log.Count(LogLevel::Error), 3);
   EXPECT_TRUE(log.Contains("PlayerController on 'Player': no ResourcesUIManager in this scene; the health and mana bars skipped"));
   EXPECT_TRUE(log.Contains("PlayerMovement on 'Player': no InputManager in this scene; the hero's input skipped"));
+  EXPECT_TRUE(log.Contains("PlayerJump on 'Player': no InputManager in this scene; the jump button skipped"));
   EXPECT_TRUE(Hub().checkGround) << "and the hero still stands on its floor";
   EXPECT_NEAR(HeroAt().x, -4, 1e-4f);
 }
