@@ -33,6 +33,10 @@ const Fault kFaults[] = {
     {"no health to divide by", R"("PlayerInfor":{"healthMax":0})", "Player.PlayerInfor.healthMax: must be above 0"},
     {"negative mana maximum", R"("PlayerInfor":{"manaMax":-5})", "Player.PlayerInfor.manaMax: must be above 0"},
     {"negative friction", R"("BoxCollider2D":{"friction":-1})", "Player.BoxCollider2D.friction: must not be negative"},
+    {"jumps that never leave the ground", R"("PlayerJump":{"jumpMulti":0})",
+     "Player.PlayerJump.jumpMulti: must be above 0, or no jump leaves the ground"},
+    {"a negative boost time", R"("PlayerJump":{"timeStopJumping":-0.1})",
+     "Player.PlayerJump.timeStopJumping: must not be negative"},
 };
 
 TEST_F(PlayTest, HeroFaultsAreLoadErrorsNamingTheField) {
