@@ -7,6 +7,7 @@
 #include "play/player/PlayerAnimation.h"
 #include "play/player/PlayerController.h"
 #include "play/player/PlayerInfor.h"
+#include "play/player/PlayerJump.h"
 #include "play/player/PlayerMovement.h"
 
 namespace game {
@@ -16,6 +17,7 @@ void RegisterPlayTypes() {
   types.Register<PlayerController>("PlayerController");
   types.Register<PlayerInfor>("PlayerInfor");
   types.Register<PlayerMovement>("PlayerMovement");
+  types.Register<PlayerJump>("PlayerJump");
   types.Register<PlayerAnimation>("PlayerAnimation");
   types.Register<InputManager>("InputManager");
   types.Register<CameraFollowPlayer>("CameraFollowPlayer");

@@ -14,6 +14,7 @@
 #include "engine/runtime/Time.h"
 #include "play/player/PlayerAnimation.h"
 #include "play/player/PlayerInfor.h"
+#include "play/player/PlayerJump.h"
 #include "play/player/PlayerMovement.h"
 
 namespace game {
@@ -31,6 +32,7 @@ void PlayerController::Fields(FieldSet& f) {
   f("direction", direction);
   f("rigid", rigid);
   f("playerMovement", playerMovement);
+  f("playerJump", playerJump);
   f("playerAnimation", playerAnimation);
   f("playerInfor", playerInfor);
   f("checkGround", checkGround);
@@ -51,6 +53,7 @@ void PlayerController::OnLoaded(LoadContext& ctx) {
   if (!direction) ctx.Error("direction", "names no object");
   if (!rigid) ctx.Error("rigid", "names no Rigidbody2D");
   if (!playerMovement) ctx.Error("playerMovement", "names no PlayerMovement");
+  if (!playerJump) ctx.Error("playerJump", "names no PlayerJump");
   if (!playerAnimation) ctx.Error("playerAnimation", "names no PlayerAnimation");
   if (!playerInfor) ctx.Error("playerInfor", "names no PlayerInfor");
   if (!boxCollider2D_Ch) ctx.Error("boxCollider2D_Ch", "names no BoxCollider2D");
@@ -75,6 +78,7 @@ void PlayerController::Update() {
   layerIndex = IndexLayerMasksIsWalking();
   checkWall = IsWall();
   playerMovement->Move();
+  playerJump->CheckConditionAnimationInAir();
   playerAnimation->Animation();
   SetMoveFreeze();
 }

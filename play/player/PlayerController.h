@@ -22,6 +22,7 @@ using namespace engine;
 
 class PlayerAnimation;
 class PlayerInfor;
+class PlayerJump;
 class PlayerMovement;
 
 class PlayerController : public Behaviour, public IPlayerHub {
@@ -36,6 +37,7 @@ class PlayerController : public Behaviour, public IPlayerHub {
   Ref<GameObject> direction;  // its horizontal scale is the facing
   Ref<Rigidbody2D> rigid;
   Ref<PlayerMovement> playerMovement;
+  Ref<PlayerJump> playerJump;
   Ref<PlayerAnimation> playerAnimation;
   Ref<PlayerInfor> playerInfor;
   bool checkGround = false;

@@ -12,6 +12,7 @@
 #include "play/player/PlayerAnimation.h"
 #include "play/player/PlayerController.h"
 #include "play/player/PlayerInfor.h"
+#include "play/player/PlayerJump.h"
 
 namespace game {
 namespace {
@@ -103,6 +104,8 @@ void PlayerMovement::HorizontalMove() {
     moveX = hub.IsWallRight(true) ? std::clamp(moveX, -1.0f, 0.0f) : std::clamp(moveX, 0.0f, 1.0f);
     if (moveX != 0 && anim) anim->SetParameterAnimator(PlayerAnimation::kAir, 1);
     wallSliding = true;
+    // Every frame on a wall arms the double jump again.
+    if (PlayerJump* jump = hub.playerJump.get()) jump->doubleJump = true;
     body.SetVelocity({speedMultiDefault * moveX * speed, std::clamp(v.y, -gravityWallSliding, kRiseLimit)});
   } else {
     wallSliding = false;

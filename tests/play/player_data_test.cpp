@@ -34,6 +34,10 @@ const Fault kFaults[] = {
     {"no health to divide by", R"("PlayerInfor":{"healthMax":0})", "Player.PlayerInfor.healthMax: must be above 0"},
     {"negative mana maximum", R"("PlayerInfor":{"manaMax":-5})", "Player.PlayerInfor.manaMax: must be above 0"},
     {"negative friction", R"("BoxCollider2D":{"friction":-1})", "Player.BoxCollider2D.friction: must not be negative"},
+    {"jumps that never leave the ground", R"("PlayerJump":{"jumpMulti":0})",
+     "Player.PlayerJump.jumpMulti: must be above 0, or no jump leaves the ground"},
+    {"a negative boost time", R"("PlayerJump":{"timeStopJumping":-0.1})",
+     "Player.PlayerJump.timeStopJumping: must not be negative"},
 };
 
 TEST_F(PlayTest, HeroFaultsAreLoadErrorsNamingTheField) {
@@ -49,9 +53,10 @@ TEST_F(PlayTest, WithoutTheInterfaceEachMissingServiceIsReportedOnce) {
   LoadSceneJson(HeroScene(""), "Level");
   WaitOutFadeIn();
   Step(60);
-  EXPECT_EQ(log.Count(LogLevel::Error), 2);
+  EXPECT_EQ(log.Count(LogLevel::Error), 3);
   EXPECT_TRUE(log.Contains("PlayerController on 'Player': no ResourcesUIManager in this scene; the health and mana bars skipped"));
   EXPECT_TRUE(log.Contains("PlayerMovement on 'Player': no InputManager in this scene; the hero's input skipped"));
+  EXPECT_TRUE(log.Contains("PlayerJump on 'Player': no InputManager in this scene; the jump button skipped"));
   EXPECT_TRUE(Hub().checkGround) << "and the hero still stands on its floor";
   EXPECT_NEAR(HeroAt().x, -4, 1e-4f);
 }

@@ -70,8 +70,9 @@ TEST_F(TouchTest, EachFingerKeepsItsControl) {
   const float x0 = HeroAt().x;
   Touch(0, Phase::Began, ScreenPointOf("MoveButtons/Right"));
   Step(5);
-  // A second finger on jump and off again, with nothing listening to jump yet.
+  // A second finger on jump and off again: a jump on the run.
   Hold(1, "Jump", 5);
+  EXPECT_FALSE(Hub().checkGround) << "the second finger jumped";
   Step(10);
   EXPECT_TRUE(Input().moveRightMobile) << "the first finger still holds the move";
   EXPECT_GT(HeroAt().x, x0 + 1);
@@ -203,7 +204,9 @@ TEST_F(TouchTest, InAWallSlideOnlyAPushAwayFromTheWallMoves) {
   const float x0 = HeroAt().x;
   Touch(1, Phase::Began, ScreenPointOf("MoveButtons/Right"));
   Step(1);
-  EXPECT_EQ(Parameter(P::kAir), 1) << "away from the wall";
+  // Away from the wall: the movement's rise, which the jump's step of the
+  // same frame turns into a moving jump.
+  EXPECT_EQ(Parameter(P::kAir), 5) << "away from the wall";
   Step(5);
   EXPECT_GT(HeroAt().x, x0);
 }
