@@ -47,24 +47,30 @@ TEST_F(HubTest, OnlyTheCurrentStatesEntryReachesTheAnimator) {
   Touch(0, Phase::Began, ScreenPointOf("MoveButtons/Right"));
   Step(3);
   EXPECT_EQ(AtAnimator(P::kMove), 1);
-  // The air entry, as the jump writes it: the jump state takes over and the move entry goes to 0 there.
-  Hub().playerAnimation->SetParameterAnimator(P::kAir, 3);
-  EXPECT_EQ(AtAnimator(P::kAir), 0) << "the table alone until the state passes it on";
-  Step(1);
+  // A jump on the run: the jump state takes over, and the move entry goes to 0 at the animator.
+  Touch(1, Phase::Began, ScreenPointOf("Jump"));
+  Step(3);
+  ASSERT_NE(Parameter(P::kAir), 0);
+  EXPECT_EQ(AtAnimator(P::kAir), Parameter(P::kAir));
   EXPECT_EQ(AtAnimator(P::kMove), 0);
-  EXPECT_EQ(AtAnimator(P::kAir), 3);
-  // The skill entry wins over the air entry, and leaving the air clears it in the table too.
+  // The skill entry, as the combat writes it, wins over the air entry, and
+  // leaving the air clears it in the table too.
   Hub().playerAnimation->SetParameterAnimator(P::kSkill, 8);
+  EXPECT_EQ(AtAnimator(P::kSkill), 0) << "the table alone until the state passes it on";
   Step(1);
   EXPECT_EQ(AtAnimator(P::kSkill), 8);
   EXPECT_EQ(AtAnimator(P::kAir), 0);
-  EXPECT_EQ(Parameter(P::kAir), 0);
   EXPECT_EQ(AtAnimator(P::kMove), 0);
-  // The end of the attack brings the move state back.
+  // The end of the attack clears the air entry too: the move state shows
+  // until the jump writes its entry again, as the fall begins.
   Hub().playerAnimation->SetAnimationDefaultSkill();
   Step(1);
   EXPECT_EQ(AtAnimator(P::kSkill), 0);
   EXPECT_EQ(AtAnimator(P::kMove), 1);
+  for (int i = 0; i < 60 && Parameter(P::kAir) == 0; ++i) Step(1);
+  Step(1);
+  EXPECT_EQ(AtAnimator(P::kAir), 3) << "falling";
+  EXPECT_EQ(AtAnimator(P::kMove), 0);
 }
 
 TEST_F(HubTest, RunsPlayAtTheSpeedBonusAndHitsAtOneWithoutAPet) {
@@ -116,7 +122,7 @@ TEST_F(HubTest, InAWallSlideTheHeroFacesTheWallAndKeepsItsFacingWhilePushingAway
   EXPECT_EQ(Facing(), -1) << "turned to the wall";
   Touch(0, Phase::Began, ScreenPointOf("MoveButtons/Right"));
   Step(1);
-  EXPECT_EQ(Parameter(P::kAir), 1) << "pushing away";
+  EXPECT_EQ(Parameter(P::kAir), 5) << "pushing away: the movement's 1, which the jump step makes a move in the air";
   EXPECT_EQ(Facing(), -1) << "the facing stays while the wall is still beside";
 }
 
