@@ -7,13 +7,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "core/save/LoadSceneData.h"
+#include "core/save/PositionPlayer.h"
 #include "core/save/SaveGame.h"
 #include "core/save/SaveJson.h"
 #include "core/save/TelePost.h"
@@ -201,6 +206,66 @@ TEST_F(RunnerTest, StopSignalsEndTheGameThroughItsQuit) {
     engine::Preferences::Close();
     ASSERT_TRUE(stored);
     EXPECT_FALSE(game::SaveJson::Read<game::TelePost>(*stored).move) << *stored;
+  }
+}
+
+// The replay from _Sample's checkpoint over the plank, the high block and the
+// hanging wall to the exit: Valley starts at its start side and fades in, and
+// the store keeps the checkpoint.
+TEST_F(RunnerTest, TheSampleRunOverTheJumpsEndsInValleysStartSide) {
+  const std::string dump = (dir / "state.json").string();
+  ASSERT_EQ(Run({"--headless", "--scene", "_Sample", "--fixed-clock", "--seed", "1", "--frames", "1500", "--input",
+                 GAME_FIXTURE_DIR "/play/sample_to_valley.input", "--dump-state", dump}),
+            0)
+      << log;
+  const auto scenes = nlohmann::json::parse(std::ifstream(dump));
+  ASSERT_EQ(scenes.size(), 1u);
+  EXPECT_EQ(scenes[0]["scene"], "Valley");
+  auto object = [&](const std::string& path) -> const nlohmann::json& {
+    for (const auto& o : scenes[0]["objects"])
+      if (o["path"] == path) return o;
+    throw std::runtime_error("no " + path + " in the dump");
+  };
+  auto field = [](const nlohmann::json& o, const char* type, const char* name) -> const nlohmann::json& {
+    for (const auto& c : o["components"])
+      if (c["type"] == type) return c["fields"][name];
+    throw std::runtime_error(std::string("no ") + type);
+  };
+  const auto& hero = object("Player");
+  EXPECT_NEAR(hero["position"]["x"].get<float>(), -7, 1e-3f);
+  EXPECT_TRUE(field(hero, "PlayerController", "checkGround").get<bool>());
+  EXPECT_EQ(hero["localScale"]["x"], 1) << "facing right";
+  for (const auto& c : hero["components"]) {
+    if (c["type"] == "PlayerController") {
+      EXPECT_TRUE(c["enabled"].get<bool>()) << "control is back";
+    }
+  }
+  EXPECT_FALSE(object("GameManager/Canvas/ImageUI")["activeInHierarchy"].get<bool>()) << "faded in";
+  const auto& camera = object("CameraRig/Main Camera");
+  const float cameraX = camera["position"]["x"];
+  const auto limitX = field(camera, "CameraFollowPlayer", "distanceCamera_X");
+  EXPECT_GE(cameraX, limitX["x"].get<float>());
+  EXPECT_LE(cameraX, limitX["y"].get<float>());
+  EXPECT_LT(std::abs(cameraX - std::max(-7.0f, limitX["x"].get<float>())), 0.5f) << "near the hero";
+
+  engine::Preferences::Open(dir.string());
+  const auto scenesRecord = game::SaveGame::LoadData("Key_LoadSceneKey_Slot");
+  const auto checkpoint = game::SaveGame::LoadData("Key_PositionPlayerKey_Slot");
+  const auto posts = game::SaveGame::LoadData("Key_TelePostKey_Slot");
+  engine::Preferences::Close();
+  ASSERT_TRUE(scenesRecord && checkpoint);
+  for (const auto& e : game::SaveJson::Read<game::LoadSceneData>(*scenesRecord).sceneInfor) {
+    if (e.typeResourcesScenes == game::TypeResourcesScenes::Valley) {
+      EXPECT_FALSE(e.load) << "the entry is used up";
+    }
+  }
+  const auto p = game::SaveJson::Read<game::PositionPlayer>(*checkpoint);
+  EXPECT_EQ(p.typeResourcesScenes, game::TypeResourcesScenes::_Sample);
+  EXPECT_NEAR(p.position.x, -4, 1e-4f);
+  EXPECT_NEAR(p.position.y, -2.2f, 1e-4f);
+  EXPECT_EQ(p.direction, 1);
+  if (posts) {
+    EXPECT_FALSE(game::SaveJson::Read<game::TelePost>(*posts).move);
   }
 }
 
