@@ -65,22 +65,6 @@ TEST_F(TouchTest, TheMoveButtonsRunTheHeroAndShowWhichIsHeld) {
   EXPECT_EQ(Facing(), -1);
 }
 
-TEST_F(TouchTest, EachFingerKeepsItsControl) {
-  Start();
-  const float x0 = HeroAt().x;
-  Touch(0, Phase::Began, ScreenPointOf("MoveButtons/Right"));
-  Step(5);
-  // A second finger on jump and off again: a jump on the run.
-  Hold(1, "Jump", 5);
-  EXPECT_FALSE(Hub().checkGround) << "the second finger jumped";
-  Step(10);
-  EXPECT_TRUE(Input().moveRightMobile) << "the first finger still holds the move";
-  EXPECT_GT(HeroAt().x, x0 + 1);
-  Touch(0, Phase::Ended, ScreenPointOf("MoveButtons/Right"));
-  Step(1);
-  EXPECT_FALSE(Input().moveRightMobile);
-}
-
 TEST_F(TouchTest, HeldAtTimeScaleZeroTheHeroStandsStill) {
   Start();
   Time::timeScale = 0;
@@ -97,13 +81,34 @@ struct Screen {
   int width, height;
 };
 
-class JoystickTest : public TouchTest, public ::testing::WithParamInterface<Screen> {
+// The same controls on a screen of the parameter's size.
+class ScreenTest : public TouchTest, public ::testing::WithParamInterface<Screen> {
  protected:
   void SetUp() override {
     options.width = GetParam().width;
     options.height = GetParam().height;
     TouchTest::SetUp();
   }
+};
+
+TEST_P(ScreenTest, EachFingerKeepsItsControl) {
+  Start();
+  const float x0 = HeroAt().x;
+  Touch(0, Phase::Began, ScreenPointOf("MoveButtons/Right"));
+  Step(5);
+  // A second finger on jump and off again: a jump on the run.
+  Hold(1, "Jump", 5);
+  EXPECT_FALSE(Hub().checkGround) << "the second finger jumped";
+  Step(10);
+  EXPECT_TRUE(Input().moveRightMobile) << "the first finger still holds the move";
+  EXPECT_GT(HeroAt().x, x0 + 1);
+  Touch(0, Phase::Ended, ScreenPointOf("MoveButtons/Right"));
+  Step(1);
+  EXPECT_FALSE(Input().moveRightMobile);
+}
+
+class JoystickTest : public ScreenTest {
+ protected:
   void ShowJoystick() {
     // The scene's choice of scheme: the joystick instead of the two buttons.
     Control("MoveButtons").gameObject()->SetActive(false);
@@ -152,6 +157,10 @@ TEST_P(JoystickTest, TheKnobStaysOnItsCircleAndSteersTheHero) {
   EXPECT_EQ(Parameter(P::kMove), 0);
 }
 
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenTest, ::testing::Values(Screen{1280, 720}, Screen{2560, 1440}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 INSTANTIATE_TEST_SUITE_P(Screens, JoystickTest, ::testing::Values(Screen{1280, 720}, Screen{2560, 1440}),
                          [](const auto& info) {
                            return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
