@@ -46,6 +46,20 @@ class PlayTest : public ServicesTest {
 
   // A scene starts without control: 1.5 s of black, then the fade-in. Steps
   // until the fade image is hidden and the hero has control again.
+  // Loads the _Sample stretch and waits until it has faded in and the hero
+  // stands at rest with control.
+  void StartSample() {
+    ASSERT_TRUE(SceneManager::LoadSceneNow("_Sample"));
+    WaitOutFadeIn();
+    WaitUntilHeroRests();
+  }
+  // Until the hero stands on the ground, frozen, with control; a few physics
+  // steps first find its contacts.
+  void WaitUntilHeroRests() {
+    Step(10);
+    for (int i = 0; i < 600 && !(Hub().enabled() && Hub().checkGround && Frozen()); ++i) Step(1);
+    ASSERT_TRUE(Hub().enabled() && Hub().checkGround && Frozen()) << "the hero never stood at rest";
+  }
   void WaitOutFadeIn() {
     GameManager* flow = GameManager::Instance();
     ASSERT_NE(flow, nullptr);

@@ -32,14 +32,8 @@ class JumpTest : public PlayTest {
   // however long the scene's start keeps control away; then to a fixed phase
   // of the frames against the physics steps, so every flight is the same.
   void Start() {
-    ASSERT_TRUE(SceneManager::LoadSceneNow("_Sample"));
-    Step(10);
-    StandReady();
+    StartSample();
     PhaseForNextFrame(false);
-  }
-  void StandReady() {
-    for (int i = 0; i < kPatience && !(Hub().enabled() && Hub().checkGround && Frozen()); ++i) Step(1);
-    ASSERT_TRUE(Hub().enabled() && Hub().checkGround && Frozen()) << "the hero never stood at rest";
   }
   template <typename Done>
   void StepUntil(Done done, const char* what) {
@@ -182,7 +176,7 @@ TEST_F(JumpTest, PressesAreIgnoredWhileBusyPausedWithoutControlOrWedged) {
     EXPECT_NE(Parameter(P::kAir), 1) << c.what;
     // The same press once the cause is gone.
     c.undo();
-    StandReady();
+    WaitUntilHeroRests();
     Tap(1);
     Step(10);
     EXPECT_GT(BodyY(), y0 + 1) << c.what << ": afterwards it jumps";

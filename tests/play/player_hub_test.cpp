@@ -19,17 +19,7 @@ using Phase = engine::TouchPhase;
 
 class HubTest : public PlayTest {
  protected:
-  void Start() {
-    ASSERT_TRUE(SceneManager::LoadSceneNow("_Sample"));
-    WaitForControl();
-  }
-  // Until the hero stands with control (any fade-in at the scene start is
-  // over), and a few physics steps have found its contacts.
-  void WaitForControl() {
-    Step(10);
-    for (int i = 0; i < 600 && !(Hub().enabled() && Hub().checkGround && Frozen()); ++i) Step(1);
-    ASSERT_TRUE(Hub().enabled());
-  }
+  void Start() { StartSample(); }
   static int AtAnimator(int index) {
     PlayerAnimation& a = *Hub().playerAnimation;
     return a.animator->GetInteger(a.nameParameterAnimator[static_cast<size_t>(index)]);

@@ -18,11 +18,7 @@ using Phase = engine::TouchPhase;
 
 class TouchTest : public PlayTest {
  protected:
-  void Start() {
-    ASSERT_TRUE(SceneManager::LoadSceneNow("_Sample"));
-    WaitOutFadeIn();
-    Step(10);
-  }
+  void Start() { StartSample(); }
   static InputManager& Input() { return *InputManager::Instance(); }
   // Holds a finger on a control for `frames` frames (then lifts it unless told not to).
   void Hold(int finger, const std::string& control, int frames, bool lift = true) {
