@@ -34,6 +34,10 @@ class Transform {
   Vector3 eulerAngles() const { return rotation().eulerAngles(); }
   void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
   Vector3 lossyScale() const;
+  // The world x axis of this object: turned by the world rotation, never
+  // mirrored or stretched by scale, so a shot flies along it whatever way
+  // its sprite is flipped.
+  Vector3 right() const { return rotation() * Vector3{1, 0, 0}; }
 
   void Translate(Vector3 d) { SetPosition(position() + d); }
   Vector3 TransformPoint(Vector3 local) const;

@@ -1,4 +1,6 @@
 // Transforms, handles, component lookup, finding and messages.
+#include <cmath>
+
 #include "tests/engine/core/Recorder.h"
 #include "tests/support/EngineTest.h"
 
@@ -73,6 +75,19 @@ TEST_F(ObjectModel, WorldPlacementFollowsTheParentChain) {
   c->transform()->SetParent(p->transform(), true);
   ExpectNear(c->transform()->position(), {-2, 0, 0});
   EXPECT_EQ(c->transform()->parent(), p->transform());
+}
+
+TEST_F(ObjectModel, RightIsTheTurnedXAxisWhateverTheScale) {
+  GameObject* p = GameObject::Create("P");
+  p->transform()->SetLocalScale({-2, 3, 1});  // mirrored and stretched: neither shows in right()
+  p->transform()->SetLocalEulerAngles({0, 0, 30});
+  GameObject* c = GameObject::Create("C", p->transform());
+  c->transform()->SetLocalScale({-1, -1, 1});
+  c->transform()->SetLocalEulerAngles({0, 0, 60});
+  ExpectNear(GameObject::Create("Plain")->transform()->right(), {1, 0, 0});
+  const float r = 30 * Mathf::Deg2Rad;
+  ExpectNear(p->transform()->right(), {std::cos(r), std::sin(r), 0});
+  ExpectNear(c->transform()->right(), {0, 1, 0});  // 30 + 60 degrees
 }
 
 TEST_F(ObjectModel, RefsTestFalseOnceTheObjectOrComponentIsDestroyed) {
