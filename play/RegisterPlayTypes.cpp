@@ -1,8 +1,11 @@
 #include "play/RegisterPlayTypes.h"
 
+#include "engine/data/Assets.h"
 #include "engine/data/TypeRegistry.h"
 #include "play/camera/CameraFollowPlayer.h"
 #include "play/camera/CameraViewChange.h"
+#include "play/combat/SOSkillManager.h"
+#include "play/combat/SkillManager.h"
 #include "play/input/InputManager.h"
 #include "play/player/PlayerAnimation.h"
 #include "play/player/PlayerController.h"
@@ -22,6 +25,9 @@ void RegisterPlayTypes() {
   types.Register<InputManager>("InputManager");
   types.Register<CameraFollowPlayer>("CameraFollowPlayer");
   types.Register<CameraViewChange>("CameraViewChange");
+  types.Register<SkillManager>("SkillManager");
+  engine::Assets::RegisterConfigType<SOSkillManager>("SOSkillManager");
+  engine::Assets::RegisterConfigType<SOSkillInfor>("SOSkillInfor");
 }
 
 }  // namespace game
