@@ -12,6 +12,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
+#include "play/combat/SkillManager.h"
 #include "play/player/PlayerAnimation.h"
 #include "play/player/PlayerInfor.h"
 #include "play/player/PlayerJump.h"
@@ -209,6 +210,7 @@ void PlayerController::SetPlayerInfor() {
   infor.mana = saved.mana;
   ShowBar(TypeResourcesItem::Mana, infor.mana / infor.manaMax, false);
   infor.damageMulti = saved.damage;
+  if (SkillManager* skills = SkillManager::Instance()) skills->SetSkill(saved.typeResourcesItemData);
   if (AudioManager* sound = AudioManager::Instance()) sound->SetAudioSkill(saved.typeResourcesItemData);
 }
 
