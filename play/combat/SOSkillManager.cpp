@@ -4,11 +4,6 @@
 
 namespace game {
 
-void SOSkillInfor::Fields(FieldSet& f) {
-  f("typeResourcesItemData", typeResourcesItemData);
-  f("skill", skill);
-}
-
 void SOSkillManager::Fields(FieldSet& f) {
   f("sOSkillInforsCurrent", sOSkillInforsCurrent);
   f("sOSkillInforsChest", sOSkillInforsChest);
