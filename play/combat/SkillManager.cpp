@@ -20,6 +20,9 @@ void SkillManager::Fields(FieldSet& f) {
 }
 
 void SkillManager::OnLoaded(LoadContext& ctx) {
+  if (objectsOld.size() < objects.size())
+    ctx.Error("objectsOld", "has " + std::to_string(objectsOld.size()) + " pool records for " +
+                                std::to_string(objects.size()) + " slots of objects; every slot needs its record");
   if (!skillManager) {
     ctx.Error("skillManager", "names no SOSkillManager, so no slot gets its skill");
     return;
@@ -30,9 +33,6 @@ void SkillManager::OnLoaded(LoadContext& ctx) {
     ctx.Error("objects", "has " + std::to_string(objects.size()) + " slots but '" + skillManager->assetName +
                              "' fills " + std::to_string(slots) +
                              " (sOSkillInforsCurrent); the table replaces slots, it never adds them");
-  if (objectsOld.size() < objects.size())
-    ctx.Error("objectsOld", "has " + std::to_string(objectsOld.size()) + " pool records for " +
-                                std::to_string(objects.size()) + " slots of objects; every slot needs its record");
 }
 
 void SkillManager::Awake() {
