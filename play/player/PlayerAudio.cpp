@@ -1,15 +1,26 @@
 #include "play/player/PlayerAudio.h"
 
 #include <cstddef>
+#include <string>
 
 #include "engine/data/FieldSet.h"
+#include "engine/data/TypeRegistry.h"
 #include "engine/runtime/Log.h"
+#include "play/player/PlayerController.h"
 
 namespace game {
 
 void PlayerAudio::Fields(FieldSet& f) {
   f("audioInfors", audioInfors);
   f("audioInforRuns", audioInforRuns);
+}
+
+void PlayerAudio::OnLoaded(LoadContext& ctx) {
+  // A bank outside the hero has no surface kinds to match.
+  PlayerController* hub = gameObject()->GetComponent<PlayerController>();
+  if (!hub || audioInforRuns.size() == hub->layerMasks.size()) return;
+  ctx.Error("audioInforRuns", "needs one entry per surface kind of the hub (" + std::to_string(hub->layerMasks.size()) +
+                                  " in layerMasks), not " + std::to_string(audioInforRuns.size()));
 }
 
 void PlayerAudio::Awake() {

@@ -46,6 +46,7 @@ class PlayerAudio : public Behaviour {
   std::vector<AudioInforRun> audioInforRuns;  // by surface kind
 
   void Fields(FieldSet& f) override;
+  void OnLoaded(LoadContext& ctx) override;
   // Joins the sound service's listeners, taking the current volume at once.
   void Awake() override;
   // Leaves them, so no later volume change reaches a dead bank.

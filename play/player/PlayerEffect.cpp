@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <string>
 
 #include "engine/data/FieldSet.h"
 #include "engine/data/TypeRegistry.h"
@@ -42,7 +43,19 @@ void PlayerEffect::Fields(FieldSet& f) {
 }
 
 void PlayerEffect::OnLoaded(LoadContext& ctx) {
-  if (!playerController) ctx.Error("playerController", "names no player hub");
+  if (!playerController) {
+    ctx.Error("playerController", "names no player hub");
+    return;
+  }
+  // The surface kind indexes the dust directly.
+  const std::size_t kinds = playerController->layerMasks.size();
+  auto perKind = [&](const char* field, std::size_t n) {
+    if (n != kinds)
+      ctx.Error(field, "needs one entry per surface kind of the hub (" + std::to_string(kinds) + " in layerMasks), not " +
+                           std::to_string(n));
+  };
+  perKind("particleSystemsMove", particleSystemsMove.size());
+  perKind("particleSystemsFall", particleSystemsFall.size());
 }
 
 ParticleSystem* PlayerEffect::At(const std::vector<Ref<ParticleSystem>>& list, int i) {
