@@ -213,15 +213,22 @@ TEST_F(PlayerEffectTest, TheWallSlideRaisesItsDustWhileItLasts) {
   EXPECT_FALSE(dust.isEmitting());
 }
 
-TEST_F(PlayerEffectTest, TheEffectVolumeScalesEveryHeroSound) {
+TEST_F(PlayerEffectTest, TheEffectVolumeScalesEveryHeroSoundUntilTheHeroIsGone) {
   StartSample();
-  AudioManager::Instance()->SetVolumeEffect(0.5f);
+  AudioManager& sound = *AudioManager::Instance();
+  sound.SetVolumeEffect(0.5f);
   for (const PlayerAudio::AudioInfor& info : Audio().audioInfors)
     EXPECT_FLOAT_EQ(info.audioSource->volume, info.volumeDefault * 0.5f);
   for (const PlayerAudio::AudioInforRun& run : Audio().audioInforRuns) {
     EXPECT_FLOAT_EQ(run.audioSourceRun->volume, run.volumeDefault * 0.5f);
     EXPECT_FLOAT_EQ(run.audioSourceFall->volume, run.volumeDefault * 0.5f);
   }
+  // Gone, the hero's bank leaves the listeners; a later change reaches no dead source.
+  const size_t listeners = sound.action.Count();
+  Destroy(GameObject::Find("Player"));
+  Step(1);
+  EXPECT_EQ(sound.action.Count(), listeners - 1);
+  sound.SetVolumeEffect(0.8f);
 }
 
 }  // namespace
