@@ -148,6 +148,15 @@ TEST_F(PlayerEffectTest, OneLandingDustAndSoundPerFallAndNoneOnAnUnknownSurface)
   Step(60);
   EXPECT_FALSE(FallDust(kWood).isPlaying());
   EXPECT_FALSE(FallSound(kWood).isPlaying());
+
+  // Feet on the plank while the falling pose holds for several frames (no
+  // landing contact reset it): the dust comes in the first of them only.
+  for (int n = 0; n < 5; ++n) {
+    Hub().playerAnimation->SetParameterAnimator(P::kAir, 3);
+    Step(1);
+    EXPECT_EQ(FallDust(kWood).isPlaying(), n == 0) << "frame " << n << " of the falling pose";
+    FallDust(kWood).Stop(true, ParticleStopBehavior::StopEmittingAndClear);
+  }
 }
 
 TEST_F(PlayerEffectTest, TheDoubleJumpHasItsOwnSound) {
