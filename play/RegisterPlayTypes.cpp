@@ -8,7 +8,9 @@
 #include "play/combat/SkillManager.h"
 #include "play/input/InputManager.h"
 #include "play/player/PlayerAnimation.h"
+#include "play/player/PlayerAudio.h"
 #include "play/player/PlayerController.h"
+#include "play/player/PlayerEffect.h"
 #include "play/player/PlayerInfor.h"
 #include "play/player/PlayerJump.h"
 #include "play/player/PlayerMovement.h"
@@ -22,6 +24,8 @@ void RegisterPlayTypes() {
   types.Register<PlayerMovement>("PlayerMovement");
   types.Register<PlayerJump>("PlayerJump");
   types.Register<PlayerAnimation>("PlayerAnimation");
+  types.Register<PlayerEffect>("PlayerEffect");
+  types.Register<PlayerAudio>("PlayerAudio");
   types.Register<InputManager>("InputManager");
   types.Register<CameraFollowPlayer>("CameraFollowPlayer");
   types.Register<CameraViewChange>("CameraViewChange");

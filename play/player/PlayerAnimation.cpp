@@ -3,6 +3,7 @@
 #include "engine/data/FieldSet.h"
 #include "engine/data/MethodSet.h"
 #include "engine/data/TypeRegistry.h"
+#include "play/player/PlayerAudio.h"
 #include "play/player/PlayerController.h"
 #include "play/player/PlayerMovement.h"
 
@@ -132,7 +133,10 @@ void PlayerAnimation::SetAnimationDefaultSkill() {
 void PlayerAnimation::SetSpeedAnimator() {
   if (!animator) return;
   float target = GetParameterAnimator(kMove) == 1 ? speedDefault + speedDefault * speedMultix : 1.0f;
-  if (animator->speed() != target) animator->SetSpeed(target);
+  if (animator->speed() == target) return;
+  animator->SetSpeed(target);
+  // The run loops' pitch follows.
+  if (PlayerAudio* audio = playerController ? playerController->playerAudio.get() : nullptr) audio->SetAudioSpeed(target);
 }
 
 void PlayerAnimation::SetSpeedAnimatorAttack() {

@@ -14,6 +14,8 @@
 #include "engine/runtime/Time.h"
 #include "play/combat/SkillManager.h"
 #include "play/player/PlayerAnimation.h"
+#include "play/player/PlayerAudio.h"
+#include "play/player/PlayerEffect.h"
 #include "play/player/PlayerInfor.h"
 #include "play/player/PlayerJump.h"
 #include "play/player/PlayerMovement.h"
@@ -35,6 +37,8 @@ void PlayerController::Fields(FieldSet& f) {
   f("playerMovement", playerMovement);
   f("playerJump", playerJump);
   f("playerAnimation", playerAnimation);
+  f("playerEffect", playerEffect);
+  f("playerAudio", playerAudio);
   f("playerInfor", playerInfor);
   f("checkGround", checkGround);
   f("layerIndex", layerIndex);
@@ -78,6 +82,7 @@ void PlayerController::Update() {
   checkGround = IsGround();
   layerIndex = IndexLayerMasksIsWalking();
   checkWall = IsWall();
+  if (playerEffect) playerEffect->GetEffect();
   playerMovement->Move();
   playerJump->CheckConditionAnimationInAir();
   playerAnimation->Animation();
@@ -168,6 +173,7 @@ void PlayerController::ActivePlayer(bool active, bool activeAnimator) {
   }
   playerMovement->moveX = 0;
   playerMovement->SetAnimationMovement();
+  if (playerEffect) playerEffect->StopAllEffect();
   StartRoutine(SetVelocityOfPlayer());
 }
 

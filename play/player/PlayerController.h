@@ -21,6 +21,8 @@ namespace game {
 using namespace engine;
 
 class PlayerAnimation;
+class PlayerAudio;
+class PlayerEffect;
 class PlayerInfor;
 class PlayerJump;
 class PlayerMovement;
@@ -39,6 +41,8 @@ class PlayerController : public Behaviour, public IPlayerHub {
   Ref<PlayerMovement> playerMovement;
   Ref<PlayerJump> playerJump;
   Ref<PlayerAnimation> playerAnimation;
+  Ref<PlayerEffect> playerEffect;  // dust; none in bare test rigs
+  Ref<PlayerAudio> playerAudio;    // the hero's own sounds
   Ref<PlayerInfor> playerInfor;
   bool checkGround = false;
   int layerIndex = -1;  // surface kind under the feet, -1 for none

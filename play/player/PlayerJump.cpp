@@ -8,7 +8,9 @@
 #include "engine/runtime/Time.h"
 #include "play/input/InputManager.h"
 #include "play/player/PlayerAnimation.h"
+#include "play/player/PlayerAudio.h"
 #include "play/player/PlayerController.h"
+#include "play/player/PlayerEffect.h"
 #include "play/player/PlayerInfor.h"
 #include "play/player/PlayerMovement.h"
 
@@ -93,12 +95,12 @@ bool PlayerJump::Refused() const {
 void PlayerJump::GetJumpMobile() {
   if (Refused()) return;
   PlayerController& hub = *playerController;
-  // The sounds come with the hero's sound bank.
   if (hub.checkGround) {
     timeJump = 0;
     jumped = true;
     GetVelocityJump(hub.playerInfor->jumpHeight, true);
     SetAir(kRise);
+    PlaySound(TypeResourcesAudio::Jump);
   } else if (hub.playerMovement->WallSliding()) {
     // Leaves the hold and the double jump as they are.
     jumped = true;
@@ -107,11 +109,17 @@ void PlayerJump::GetJumpMobile() {
     body.SetVelocity({body.velocity().x, jumpWallSlide * jumpMulti});
     ReleaseFreeze();
     SetAir(kRise);
+    PlaySound(TypeResourcesAudio::Jump);
   } else if (doubleJump) {
     jumped = true;
     GetVelocityJump(hub.playerInfor->doubleJumpHeight, false);
     SetAir(kDoubleJump);
+    PlaySound(TypeResourcesAudio::DoubleJump);
   }
+}
+
+void PlayerJump::PlaySound(TypeResourcesAudio type) {
+  if (PlayerAudio* audio = playerController->playerAudio.get()) audio->PlayAudio(type);
 }
 
 void PlayerJump::GetJumpedMobile() { jumping = false; }
@@ -150,7 +158,9 @@ void PlayerJump::OnCollisionEnter2D(Collision2D&) {
   PlayerController& hub = *playerController;
   // Asked afresh: the hub's probe is the last frame's.
   if (!hub.IsGround()) return;
-  // The landing dust and sound of the surface come with the hero's effects.
+  // Running on, the run dust takes over from the landing dust.
+  if (hub.playerAnimation->GetParameterAnimator(P::kMove) != 1 && hub.playerEffect)
+    hub.playerEffect->PlayerFall(hub.IndexLayerMasksIsWalking());
   doubleJump = true;
   SetAir(kGround);
   if (hub.playerMovement->MoveX() == 0 && AllowGetDamage()) {

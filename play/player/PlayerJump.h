@@ -5,6 +5,7 @@
 // per frame, as a step of the hub's frame, it also decides the air entry of
 // the animation table (rising, double jump, falling, moving jump, landed).
 #include "core/foundation/Singleton.h"
+#include "core/foundation/TypeResourcesAudio.h"
 #include "engine/scene/Behaviour.h"
 
 namespace game {
@@ -43,6 +44,7 @@ class PlayerJump : public Behaviour {
   int Air() const;
   void SetAir(int value);
   void ReleaseFreeze();
+  void PlaySound(TypeResourcesAudio type);
   // The combo hit under way (above 3 an air hit); no combos yet.
   int AttackCurrent() const { return 0; }
   // Whether a hit would hurt now, false in the invulnerability after one; no hits yet.

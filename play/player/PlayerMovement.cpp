@@ -11,6 +11,7 @@
 #include "play/input/InputManager.h"
 #include "play/player/PlayerAnimation.h"
 #include "play/player/PlayerController.h"
+#include "play/player/PlayerEffect.h"
 #include "play/player/PlayerInfor.h"
 #include "play/player/PlayerJump.h"
 
@@ -94,12 +95,16 @@ void PlayerMovement::HorizontalMove() {
     moveX = body.transform()->localScale().x;
     body.SetVelocity({moveX * speed * speedMulti * speedMultiDefault, 0});
     endDash = true;
+    WallSlideDust(false);
     return;
   }
   int skill = anim ? anim->GetParameterAnimator(PlayerAnimation::kSkill) : 0;
   if (hub.checkWall && skill == 0 && !hub.checkGround) {
     Vector2 v = body.velocity();
-    if (v.y < 0 && anim) anim->SetParameterAnimator(PlayerAnimation::kAir, PlayerAnimation::kWallSlide);
+    if (v.y < 0) {
+      if (anim) anim->SetParameterAnimator(PlayerAnimation::kAir, PlayerAnimation::kWallSlide);
+      WallSlideDust(true);
+    }
     // Only away from the wall.
     moveX = hub.IsWallRight(true) ? std::clamp(moveX, -1.0f, 0.0f) : std::clamp(moveX, 0.0f, 1.0f);
     if (moveX != 0 && anim) anim->SetParameterAnimator(PlayerAnimation::kAir, 1);
@@ -108,6 +113,7 @@ void PlayerMovement::HorizontalMove() {
     if (PlayerJump* jump = hub.playerJump.get()) jump->doubleJump = true;
     body.SetVelocity({speedMultiDefault * moveX * speed, std::clamp(v.y, -gravityWallSliding, kRiseLimit)});
   } else {
+    WallSlideDust(false);
     wallSliding = false;
     Vector2 v{speedMultiDefault * speed * moveX, body.velocity().y};
     int air = anim ? anim->GetParameterAnimator(PlayerAnimation::kAir) : 0;
@@ -118,6 +124,14 @@ void PlayerMovement::HorizontalMove() {
     body.SetTotalForce({0, 0});
     endDash = false;
   }
+}
+
+void PlayerMovement::WallSlideDust(bool on) {
+  PlayerEffect* effect = playerController->playerEffect.get();
+  ParticleSystem* dust = effect ? effect->GetParticle(PlayerEffect::kWallSlide) : nullptr;
+  if (!dust) return;
+  if (on && !dust->isEmitting()) dust->Play();
+  else if (!on && dust->isEmitting()) dust->Stop();
 }
 
 Vector2 PlayerMovement::NormalizeVelocity(Vector2 v, float moveX, bool grounded, int air, int skill) {

@@ -54,6 +54,8 @@ class PlayerMovement : public Behaviour {
   void ReadInput();
   void Gravity();
   void HorizontalMove();
+  // Starts or stops the wall-slide dust.
+  void WallSlideDust(bool on);
   ServiceLookup<InputManager> input_{"InputManager"};
 };
 

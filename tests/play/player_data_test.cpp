@@ -11,7 +11,8 @@ namespace {
 
 using namespace engine;
 
-// The hero on flat ground, with the store and the hub but no interface canvas.
+// The hero on flat ground, with the store and the hub but no interface canvas
+// and no sound service.
 std::string HeroScene(const std::string& overrides) {
   return R"({"objects":[
     {"id":1,"name":"DataManager","components":[{"type":"DataManager"}]},
@@ -38,6 +39,12 @@ const Fault kFaults[] = {
      "Player.PlayerJump.jumpMulti: must be above 0, or no jump leaves the ground"},
     {"a negative boost time", R"("PlayerJump":{"timeStopJumping":-0.1})",
      "Player.PlayerJump.timeStopJumping: must not be negative"},
+    {"no run dust for three surfaces", R"("PlayerEffect":{"particleSystemsMove":[]})",
+     "Player.PlayerEffect.particleSystemsMove: needs one entry per surface kind of the hub (3 in layerMasks), not 0"},
+    {"no landing dust for three surfaces", R"("PlayerEffect":{"particleSystemsFall":[]})",
+     "Player.PlayerEffect.particleSystemsFall: needs one entry per surface kind of the hub (3 in layerMasks), not 0"},
+    {"run sounds for one surface", R"("PlayerAudio":{"audioInforRuns":[{"volumeDefault":1}]})",
+     "Player.PlayerAudio.audioInforRuns: needs one entry per surface kind of the hub (3 in layerMasks), not 1"},
 };
 
 TEST_F(PlayTest, HeroFaultsAreLoadErrorsNamingTheField) {
@@ -53,7 +60,8 @@ TEST_F(PlayTest, WithoutTheInterfaceEachMissingServiceIsReportedOnce) {
   LoadSceneJson(HeroScene(""), "Level");
   WaitOutFadeIn();
   Step(60);
-  EXPECT_EQ(log.Count(LogLevel::Error), 3);
+  EXPECT_EQ(log.Count(LogLevel::Error), 4);
+  EXPECT_TRUE(log.Contains("PlayerAudio on 'Player': no sound service registered yet; its volume stays as authored"));
   EXPECT_TRUE(log.Contains("PlayerController on 'Player': no ResourcesUIManager in this scene; the health and mana bars skipped"));
   EXPECT_TRUE(log.Contains("PlayerMovement on 'Player': no InputManager in this scene; the hero's input skipped"));
   EXPECT_TRUE(log.Contains("PlayerJump on 'Player': no InputManager in this scene; the jump button skipped"));
