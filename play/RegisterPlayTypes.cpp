@@ -3,7 +3,14 @@
 #include "engine/data/TypeRegistry.h"
 #include "play/camera/CameraFollowPlayer.h"
 #include "play/camera/CameraViewChange.h"
+#include "play/combat/DamageReceiver.h"
+#include "play/combat/DamageSender.h"
+#include "play/combat/DamageSenderDefault.h"
+#include "play/combat/DamageSenderMultiOfPlayer.h"
+#include "play/combat/IDirection.h"
 #include "play/input/InputManager.h"
+#include "play/player/ADSDie.h"
+#include "play/player/DamageReceiverOfPlayer.h"
 #include "play/player/PlayerAnimation.h"
 #include "play/player/PlayerController.h"
 #include "play/player/PlayerInfor.h"
@@ -19,6 +26,14 @@ void RegisterPlayTypes() {
   types.Register<PlayerMovement>("PlayerMovement");
   types.Register<PlayerJump>("PlayerJump");
   types.Register<PlayerAnimation>("PlayerAnimation");
+  types.Register<DamageReceiverOfPlayer>("DamageReceiverOfPlayer");
+  types.Register<ADSDie>("ADSDie");
+  types.Register<SendDirection>("SendDirection");
+  types.Register<DamageSenderMultiOfPlayer>("DamageSenderMultiOfPlayer");
+  types.Register<DamageSender>("DamageSender");
+  types.Register<DamageSenderDefault>("DamageSenderDefault");
+  types.Register<DamagerSenderOfTrap>("DamagerSenderOfTrap");
+  types.Register<DamageReceiver>("DamageReceiver");
   types.Register<InputManager>("InputManager");
   types.Register<CameraFollowPlayer>("CameraFollowPlayer");
   types.Register<CameraViewChange>("CameraViewChange");
