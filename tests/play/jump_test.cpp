@@ -243,6 +243,7 @@ const LandingCase kLandings[] = {
 TEST_F(JumpTest, TheLandingStopsOnlyAHeroWithoutInput) {
   for (const LandingCase& c : kLandings) {
     Start();
+    TakeAwaySpikes();
     const float floorY = BodyY();
     if (c.running) Press(0, "MoveButtons/Right");
     Step(1);
