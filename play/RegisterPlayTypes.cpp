@@ -7,6 +7,7 @@
 #include "play/combat/DamageSender.h"
 #include "play/combat/DamageSenderDefault.h"
 #include "play/combat/DamageSenderMultiOfPlayer.h"
+#include "play/combat/DamagerSenderOfTrap.h"
 #include "play/combat/IDirection.h"
 #include "play/input/InputManager.h"
 #include "play/player/ADSDie.h"

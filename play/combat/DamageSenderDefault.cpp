@@ -19,11 +19,4 @@ void DamageSenderDefault::OnTriggerEnter2D(Collider2D& other) {
     receiver->GetDamage(damage, GetComponent<IDirection>() != nullptr, transform()->position());
 }
 
-void DamagerSenderOfTrap::Fields(FieldSet& f) { f("damage", damage); }
-
-void DamagerSenderOfTrap::OnTriggerEnter2D(Collider2D& other) {
-  if (!other.gameObject()->CompareTag(ToString(TypeResourcesTag::Player))) return;
-  if (auto* receiver = other.gameObject()->GetComponent<IDamageReceiver>()) receiver->GetDamage(damage, false, {0, 0, 0});
-}
-
 }  // namespace game

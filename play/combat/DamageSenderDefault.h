@@ -16,13 +16,4 @@ class DamageSenderDefault : public Behaviour {
   void OnTriggerEnter2D(Collider2D& other) override;
 };
 
-// A trap's contact damage: the hero only, with no direction.
-class DamagerSenderOfTrap : public Behaviour {
- public:
-  float damage = 20;
-
-  void Fields(FieldSet& f) override;
-  void OnTriggerEnter2D(Collider2D& other) override;
-};
-
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "play/combat/DamageSender.h"
 #include "play/combat/DamageSenderDefault.h"
 #include "play/combat/DamageSenderMultiOfPlayer.h"
+#include "play/combat/DamagerSenderOfTrap.h"
 #include "play/combat/IDirection.h"
 #include "play/player/PlayerInfor.h"
 #include "tests/play/PlayTest.h"

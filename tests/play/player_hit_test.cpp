@@ -155,6 +155,10 @@ TEST_F(HitTest, TheContinueAnswerSetsWhatTheCheckpointSceneStartsWith) {
       Release(c.answer);
       Step(1);
       EXPECT_FALSE(ADSDie::Instance()->panel->activeSelf());
+    } else {
+      // Unanswered, the panel goes when the death clip ends, so no late press is taken.
+      Step(80);
+      EXPECT_FALSE(ADSDie::Instance()->panel->activeSelf());
     }
     GameManager* dying = GameManager::Instance();
     for (int i = 0; i < 600 && GameManager::Instance() == dying; ++i) Step(1);
