@@ -288,12 +288,13 @@ bool IsGameplaySceneOfBuild(TypeResourcesScenes scene) {
 }  // namespace
 
 Routine PlayerController::DelayDie() {
-  ADSDie* panel = ADSDie::Instance();
+  // A handle: a panel gone with its scene counts as none.
+  Ref<ADSDie> panel(ADSDie::Instance());
   if (!panel) Log::Error("PlayerController on {}: no continue panel in the scene, so the full restore stands", gameObject()->name);
-  while (panel && ADSDie::Instance() == panel && !panel->continueGame) co_await NextFrame();
-  const bool full = !panel || ADSDie::Instance() != panel || panel->watchADS;
+  while (panel && !panel->continueGame) co_await NextFrame();
+  const bool full = !panel || panel->watchADS;
   // A late answer is no answer: the panel goes as the continue proceeds.
-  if (panel && ADSDie::Instance() == panel) panel->ActivePanel(false);
+  if (panel) panel->ActivePanel(false);
   const float health = full ? hpResetADS : hpReset;
   const float mana = full ? ManaResetADS : ManaReset;
   DataManager* store = DataManager::Instance();

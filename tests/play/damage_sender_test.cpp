@@ -134,6 +134,16 @@ TEST_F(SenderTest, ThePlayersHitboxDealsTheHerosMultiplier) {
   EXPECT_FLOAT_EQ(r.hits[0].damage, 12.5f);
 }
 
+TEST_F(PlayTest, WithoutAPlayerTheMultiplierIsOneWithAnError) {
+  ASSERT_TRUE(SceneManager::LoadSceneNow("Empty"));
+  GameObject* go = GameObject::Create("Hitbox");
+  DamageSenderMultiOfPlayer* multi = go->AddComponent<DamageSenderMultiOfPlayer>();
+  LogCapture log;
+  EXPECT_EQ(multi->MultiDamage(), 1);
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+}
+
 TEST_F(SenderTest, AContactWithoutAReceiverStillHidesOrDestroysTheHitbox) {
   for (bool destroy : {false, true}) {
     DamageSender& s = Sender({30, 5});
