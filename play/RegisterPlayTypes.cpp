@@ -6,7 +6,15 @@
 #include "play/camera/CameraViewChange.h"
 #include "play/combat/SOSkillManager.h"
 #include "play/combat/SkillManager.h"
+#include "play/combat/DamageReceiver.h"
+#include "play/combat/DamageSender.h"
+#include "play/combat/DamageSenderDefault.h"
+#include "play/combat/DamageSenderMultiOfPlayer.h"
+#include "play/combat/DamagerSenderOfTrap.h"
+#include "play/combat/IDirection.h"
 #include "play/input/InputManager.h"
+#include "play/player/ADSDie.h"
+#include "play/player/DamageReceiverOfPlayer.h"
 #include "play/player/PlayerAnimation.h"
 #include "play/player/PlayerAudio.h"
 #include "play/player/PlayerController.h"
@@ -26,6 +34,14 @@ void RegisterPlayTypes() {
   types.Register<PlayerAnimation>("PlayerAnimation");
   types.Register<PlayerEffect>("PlayerEffect");
   types.Register<PlayerAudio>("PlayerAudio");
+  types.Register<DamageReceiverOfPlayer>("DamageReceiverOfPlayer");
+  types.Register<ADSDie>("ADSDie");
+  types.Register<SendDirection>("SendDirection");
+  types.Register<DamageSenderMultiOfPlayer>("DamageSenderMultiOfPlayer");
+  types.Register<DamageSender>("DamageSender");
+  types.Register<DamageSenderDefault>("DamageSenderDefault");
+  types.Register<DamagerSenderOfTrap>("DamagerSenderOfTrap");
+  types.Register<DamageReceiver>("DamageReceiver");
   types.Register<InputManager>("InputManager");
   types.Register<CameraFollowPlayer>("CameraFollowPlayer");
   types.Register<CameraViewChange>("CameraViewChange");

@@ -8,11 +8,14 @@
 #include "core/services/GameManager.h"
 #include "core/services/ResourcesUIManager.h"
 #include "engine/data/FieldSet.h"
+#include "engine/data/MethodSet.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
 #include "play/combat/SkillManager.h"
+#include "play/player/ADSDie.h"
+#include "play/player/DamageReceiverOfPlayer.h"
 #include "play/player/PlayerAnimation.h"
 #include "play/player/PlayerAudio.h"
 #include "play/player/PlayerEffect.h"
@@ -40,6 +43,7 @@ void PlayerController::Fields(FieldSet& f) {
   f("playerEffect", playerEffect);
   f("playerAudio", playerAudio);
   f("playerInfor", playerInfor);
+  f("damageReceiverOfPlayer", damageReceiverOfPlayer);
   f("checkGround", checkGround);
   f("layerIndex", layerIndex);
   f("checkWall", checkWall);
@@ -52,6 +56,8 @@ void PlayerController::Fields(FieldSet& f) {
   f("layerMaskWallSlide", layerMaskWallSlide);
   f("layerMasks", layerMasks);
 }
+
+void PlayerController::Methods(MethodSet& m) { m("ReloadScene", &PlayerController::ReloadScene); }
 
 void PlayerController::OnLoaded(LoadContext& ctx) {
   // The hub cannot run a frame without any of these.
@@ -161,7 +167,13 @@ void PlayerController::SetMoveFreeze() {
 
 // ---- control ----
 
+bool PlayerController::Dead() const { return damageReceiverOfPlayer && damageReceiverOfPlayer->Death(); }
+
 void PlayerController::ActivePlayer(bool active, bool activeAnimator) {
+  // Death is final for the scene: no fade-in, boss entry or dialogue's end
+  // gives control back, nor ends the continue running here.
+  if (active && Dead()) return;
+  if (damageReceiverOfPlayer) damageReceiverOfPlayer->StopEnablePlayerController();
   SetEnabled(active);
   rigid->SetTotalForce({0, 0});
   if (activeAnimator) playerAnimation->ActiveAnimator(active);
@@ -256,5 +268,54 @@ void PlayerController::SetSpeedMove(float n) {
 }
 
 void PlayerController::SetSpeedAttack(float n) { playerAnimation->speedAttack = n; }
+
+void PlayerController::SetDefense(float n) {
+  if (damageReceiverOfPlayer) damageReceiverOfPlayer->immuneDamage = n;
+}
+
+void PlayerController::NotGetDamage() {
+  if (damageReceiverOfPlayer) damageReceiverOfPlayer->NotGetDamage();
+}
+
+// ---- death and continue ----
+
+void PlayerController::ResetDataPlayer() {
+  if (DataManager* store = DataManager::Instance()) store->SaveDataUIResources(-1, hpResetADS, ManaResetADS, damageReset);
+}
+
+void PlayerController::ReloadScene() { StartRoutine(DelayDie()); }
+
+namespace {
+
+// The scenes a hero can continue in: of the build, and neither the lobby nor the empty one.
+bool IsGameplaySceneOfBuild(TypeResourcesScenes scene) {
+  return scene != TypeResourcesScenes::No_Scene && scene != TypeResourcesScenes::Empty &&
+         scene != TypeResourcesScenes::Lobby && GameManager::IsSceneOfBuild(std::string(ToString(scene)));
+}
+
+}  // namespace
+
+Routine PlayerController::DelayDie() {
+  // A handle: a panel gone with its scene counts as none.
+  Ref<ADSDie> panel(ADSDie::Instance());
+  if (!panel) Log::Error("PlayerController on {}: no continue panel in the scene, so the full restore stands", gameObject()->name);
+  while (panel && !panel->continueGame) co_await NextFrame();
+  const bool full = !panel || panel->watchADS;
+  // A late answer is no answer: the panel goes as the continue proceeds.
+  if (panel) panel->ActivePanel(false);
+  const float health = full ? hpResetADS : hpReset;
+  const float mana = full ? ManaResetADS : ManaReset;
+  DataManager* store = DataManager::Instance();
+  if (store) store->SaveDataUIResources(-1, health, mana, damageReset);
+  GameManager* flow = GameManager::Instance();
+  if (!flow) co_return;
+  TypeResourcesScenes scene = store ? store->positionPlayer.typeResourcesScenes : TypeResourcesScenes::No_Scene;
+  if (!IsGameplaySceneOfBuild(scene)) {
+    Log::Error("PlayerController on {}: the checkpoint names '{}', not a gameplay scene of the build, so the hero "
+               "continues in {}", gameObject()->name, ToString(scene), ToString(flow->typeResourcesScenes));
+    scene = flow->typeResourcesScenes;
+  }
+  flow->EnableImageLoad(std::string(ToString(scene)));
+}
 
 }  // namespace game

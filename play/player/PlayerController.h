@@ -20,6 +20,7 @@
 namespace game {
 using namespace engine;
 
+class DamageReceiverOfPlayer;
 class PlayerAnimation;
 class PlayerAudio;
 class PlayerEffect;
@@ -44,6 +45,7 @@ class PlayerController : public Behaviour, public IPlayerHub {
   Ref<PlayerEffect> playerEffect;  // dust; none in bare test rigs
   Ref<PlayerAudio> playerAudio;    // the hero's own sounds
   Ref<PlayerInfor> playerInfor;
+  Ref<DamageReceiverOfPlayer> damageReceiverOfPlayer;
   bool checkGround = false;
   int layerIndex = -1;  // surface kind under the feet, -1 for none
   bool checkWall = false;
@@ -58,6 +60,7 @@ class PlayerController : public Behaviour, public IPlayerHub {
   std::vector<LayerMask> layerMasks;  // one per surface kind; the index is the kind
 
   void Fields(FieldSet& f) override;
+  void Methods(MethodSet& m) override;
   void OnLoaded(LoadContext& ctx) override;
   void Awake() override;
   void OnEnable() override;
@@ -80,9 +83,7 @@ class PlayerController : public Behaviour, public IPlayerHub {
 
   // ---- control and resources ----
   void ActivePlayer(bool active, bool activeAnimator) override;
-  // The hit immunity before a teleport comes with the hurt handling; until
-  // then the hero takes no hits anyway.
-  void NotGetDamage() override {}
+  void NotGetDamage() override;
   void SetPlayerInfor() override;
   void GetItem(TypeResourcesItem type, int count, float rate);
   void SaveDataInfor();
@@ -91,10 +92,17 @@ class PlayerController : public Behaviour, public IPlayerHub {
   // Pet bonuses, each undone by 0.
   void SetSpeedMove(float n);
   void SetSpeedAttack(float n);
+  void SetDefense(float n);
+  // The death's save: full health and mana, multiplier 1, gold unchanged.
+  void ResetDataPlayer();
+  // The death clip's end: the continue from the checkpoint.
+  void ReloadScene();
 
  private:
   void SetMoveFreeze();
   Routine SetVelocityOfPlayer();
+  Routine DelayDie();
+  bool Dead() const;
   Vector2 Point(const Ref<GameObject>& probe) const;
   void ShowBar(TypeResourcesItem type, float fraction, bool update);
   ServiceLookup<ResourcesUIManager> counters_{"ResourcesUIManager"};

@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/runtime/Time.h"
 #include "play/input/InputManager.h"
+#include "play/player/DamageReceiverOfPlayer.h"
 #include "play/player/PlayerAnimation.h"
 #include "play/player/PlayerAudio.h"
 #include "play/player/PlayerController.h"
@@ -152,6 +153,11 @@ void PlayerJump::CheckConditionAnimationInAir() {
     timeJump += Time::deltaTime;
     body.SetVelocityY(body.velocity().y + heightJumping * jumpMulti * Time::deltaTime);
   }
+}
+
+bool PlayerJump::AllowGetDamage() const {
+  const DamageReceiverOfPlayer* receiver = playerController->damageReceiverOfPlayer.get();
+  return !receiver || receiver->AllowReceiveDamage();
 }
 
 void PlayerJump::OnCollisionEnter2D(Collision2D&) {

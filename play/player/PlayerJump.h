@@ -47,8 +47,8 @@ class PlayerJump : public Behaviour {
   void PlaySound(TypeResourcesAudio type);
   // The combo hit under way (above 3 an air hit); no combos yet.
   int AttackCurrent() const { return 0; }
-  // Whether a hit would hurt now, false in the invulnerability after one; no hits yet.
-  bool AllowGetDamage() const { return true; }
+  // Whether a hit would hurt now, false in the invulnerability after one.
+  bool AllowGetDamage() const;
   ServiceLookup<InputManager> input_{"InputManager"};
 };
 

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "core/save/SaveGame.h"
 #include "core/save/SaveJson.h"
 #include "core/save/TelePost.h"
+#include "core/save/UIResourcesData.h"
 #include "engine/store/Preferences.h"
 
 extern char** environ;
@@ -267,6 +269,42 @@ TEST_F(RunnerTest, TheSampleRunOverTheJumpsEndsInValleysStartSide) {
   if (posts) {
     EXPECT_FALSE(game::SaveJson::Read<game::TelePost>(*posts).move);
   }
+}
+
+// The replay that walks the hero into _Sample's spikes until health is gone
+// and answers "no" while the death clip plays: _Sample reloads behind the
+// fade, the hero back at the checkpoint with half health and mana.
+TEST_F(RunnerTest, DyingOnTheSpikesAndAnsweringNoContinuesAtTheCheckpointWithHalf) {
+  const std::string dump = (dir / "state.json").string();
+  ASSERT_EQ(Run({"--headless", "--scene", "_Sample", "--fixed-clock", "--seed", "1", "--frames", "900", "--input",
+                 GAME_FIXTURE_DIR "/play/sample_spikes_continue.input", "--dump-state", dump}),
+            0)
+      << log;
+  const auto scenes = nlohmann::json::parse(std::ifstream(dump));
+  ASSERT_EQ(scenes.size(), 1u);
+  EXPECT_EQ(scenes[0]["scene"], "_Sample");
+  const nlohmann::json* hero = nullptr;
+  for (const auto& o : scenes[0]["objects"])
+    if (o["path"] == "Player") hero = &o;
+  ASSERT_NE(hero, nullptr);
+  EXPECT_NEAR((*hero)["position"]["x"].get<float>(), -4, 1e-3f);
+  EXPECT_NEAR((*hero)["position"]["y"].get<float>(), -2.2f, 0.01f) << "settled on the plank";
+  std::map<std::string, nlohmann::json> parts;
+  for (const auto& c : (*hero)["components"]) parts[c["type"]] = c;
+  EXPECT_EQ(parts["PlayerInfor"]["fields"]["health"], 50);
+  EXPECT_EQ(parts["PlayerInfor"]["fields"]["mana"], 50);
+  EXPECT_FALSE(parts["DamageReceiverOfPlayer"]["fields"]["death"].get<bool>());
+  EXPECT_TRUE(parts["PlayerController"]["enabled"].get<bool>()) << "control is back after the fade-in";
+
+  engine::Preferences::Open(dir.string());
+  const auto resources = game::SaveGame::LoadData("Key_ResourcesKey_Slot");
+  engine::Preferences::Close();
+  ASSERT_TRUE(resources);
+  const auto r = game::SaveJson::Read<game::UIResourcesData>(*resources);
+  EXPECT_EQ(r.hp, 50);
+  EXPECT_EQ(r.mana, 50);
+  EXPECT_EQ(r.damage, 1);
+  EXPECT_EQ(r.gold, game::UIResourcesData{}.gold) << "gold unchanged";
 }
 
 }  // namespace

@@ -69,6 +69,12 @@ class PlayTest : public ServicesTest {
     ASSERT_TRUE(Hub().enabled()) << "and the hero has control";
   }
 
+  // The spikes past the platform's end hurt a hero running by; runs about
+  // moving alone take them out of the way (the spikes have their own run).
+  static void TakeAwaySpikes() {
+    if (GameObject* spikes = GameObject::Find("Spikes")) spikes->SetActive(false);
+  }
+
   // Steps until the frame counter reads `frame`.
   void RunTo(int64_t frame) {
     while (engine::Time::frameCount < frame) Step(1);

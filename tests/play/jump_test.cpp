@@ -13,6 +13,7 @@
 #include "engine/scene/Layers.h"
 #include "play/player/PlayerInfor.h"
 #include "play/player/PlayerJump.h"
+#include "play/player/DamageReceiverOfPlayer.h"
 #include "tests/play/PlayTest.h"
 
 namespace game::test {
@@ -229,6 +230,7 @@ struct LandingCase {
   bool running;
   bool controlOff;  // taken away in mid-air
   int constraints;  // the body's at the end of the landing frame
+  bool blinking = false;  // in the invulnerability after a hit
 };
 
 const LandingCase kLandings[] = {
@@ -238,11 +240,13 @@ const LandingCase kLandings[] = {
     // Only the landing acts here: the hub's frame does not run.
     {"landing without control still stops the hero and holds it sideways", false, true,
      RigidbodyConstraints2D::FreezePositionX | RigidbodyConstraints2D::FreezeRotation},
+    {"landing while hurt is not held", false, true, RigidbodyConstraints2D::FreezeRotation, true},
 };
 
 TEST_F(JumpTest, TheLandingStopsOnlyAHeroWithoutInput) {
   for (const LandingCase& c : kLandings) {
     Start();
+    TakeAwaySpikes();
     const float floorY = BodyY();
     if (c.running) Press(0, "MoveButtons/Right");
     Step(1);
@@ -252,6 +256,7 @@ TEST_F(JumpTest, TheLandingStopsOnlyAHeroWithoutInput) {
     Step(1);
     EXPECT_EQ(Pose(), c.running ? "Player_1_JumpMove" : "Player_1_Jump") << c.what;
     if (c.controlOff) Hub().ActivePlayer(false, false);
+    if (c.blinking) Hub().damageReceiverOfPlayer->allowReceiveDamage = false;
     StepUntil([&] { return HeroVelocity().y <= 0 && std::abs(BodyY() - floorY) < 0.005f; },
               "never came down onto the floor it left");
     // The contact begins with the step after the one that brought the body down.

@@ -72,6 +72,7 @@ class PlayerEffectTest : public PlayTest {
   // A short walk left, so a run to the right has some plank before the ground.
   void StartOnTheWestOfThePlank() {
     StartSample();
+    TakeAwaySpikes();
     Press(0, "MoveButtons/Left");
     Step(9);
     Lift(0, "MoveButtons/Left");
@@ -122,6 +123,7 @@ TEST_F(PlayerEffectTest, RunDustWaitsAfterEveryStopAndSwitchesAtOnceOnANewSurfac
 
 TEST_F(PlayerEffectTest, OneLandingDustAndSoundPerFallAndNoneOnAnUnknownSurface) {
   StartSample();
+  TakeAwaySpikes();
   ASSERT_EQ(Hub().layerIndex, kWood);
   // The plank's mask matches nothing for now: a surface of no known kind.
   const LayerMask plank = Hub().layerMasks[kWood];
@@ -161,6 +163,7 @@ TEST_F(PlayerEffectTest, OneLandingDustAndSoundPerFallAndNoneOnAnUnknownSurface)
 
 TEST_F(PlayerEffectTest, TheDoubleJumpHasItsOwnSound) {
   StartSample();
+  TakeAwaySpikes();
   Tap(1);
   Step(10);
   ASSERT_EQ(Audio().audioInfors[1].typeResourcesAudio, TypeResourcesAudio::DoubleJump);
@@ -209,6 +212,7 @@ TEST_F(PlayerEffectTest, SlowSurfacesSlowTheRunAndTheRunLoopsPitchFollows) {
 
 TEST_F(PlayerEffectTest, TheWallSlideRaisesItsDustWhileItLasts) {
   StartSample();
+  TakeAwaySpikes();
   ParticleSystem& dust = *Effect().GetParticle(PlayerEffect::kWallSlide);
   Press(0, "MoveButtons/Left");
   StepUntil([] { return Hub().checkGround && HeroAt().x < -6.3f; }, "never reached the lower step");
@@ -224,6 +228,7 @@ TEST_F(PlayerEffectTest, TheWallSlideRaisesItsDustWhileItLasts) {
 
 TEST_F(PlayerEffectTest, TheEffectVolumeScalesEveryHeroSoundUntilTheHeroIsGone) {
   StartSample();
+  TakeAwaySpikes();
   AudioManager& sound = *AudioManager::Instance();
   sound.SetVolumeEffect(0.5f);
   for (const PlayerAudio::AudioInfor& info : Audio().audioInfors)

@@ -74,6 +74,7 @@ class SampleRunTest : public PlayTest {
 
 TEST_F(SampleRunTest, TheStretchPlaysThroughFromThePlantedSlot) {
   Start();
+  TakeAwaySpikes();
   WaitOutFadeIn();
   EXPECT_LE(Time::frameCount, kFadeIn + 1) << "the fade-in is over before the first touch";
   RunTo(kFadeIn + 19);

@@ -41,6 +41,7 @@ class TouchTest : public PlayTest {
 
 TEST_F(TouchTest, TheMoveButtonsRunTheHeroAndShowWhichIsHeld) {
   Start();
+  TakeAwaySpikes();
   const float x0 = HeroAt().x;
   Hold(0, "MoveButtons/Right", 30, false);
   EXPECT_GT(HeroAt().x, x0 + 2);
