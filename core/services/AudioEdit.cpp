@@ -8,21 +8,10 @@
 namespace game {
 
 void AudioEdit::Awake() {
-  AudioManager* sound = AudioManager::Instance();
-  if (!sound) {
-    // The scene creates its sound service before any bank; this one was authored out of order.
-    Log::Error("AudioEdit on '{}': no sound service registered yet; its volume stays as authored",
-               gameObject()->name);
-    return;
-  }
-  service_ = sound;
-  listener_ = sound->AddAction(this, [this](float value) { UpdateAudio(value); });
+  volume_.Join(*this, [this](float value) { UpdateAudio(value); });
 }
 
-void AudioEdit::OnDestroy() {
-  if (service_) service_->Sub(listener_);
-  service_ = nullptr;
-}
+void AudioEdit::OnDestroy() { volume_.Leave(); }
 
 void AudioEdit::PlayAudio(int index, bool play) {
   if (index < 0 || static_cast<std::size_t>(index) >= audioInfors.size()) {

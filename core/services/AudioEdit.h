@@ -34,8 +34,7 @@ class AudioEdit : public Component {
   void UpdateAudio(float value);
 
  private:
-  Ref<AudioManager> service_;  // the service this bank listens to
-  EventToken listener_ = 0;
+  VolumeLink volume_;  // to the service's effect volume
 };
 
 }  // namespace game

@@ -119,4 +119,21 @@ void AudioManager::SetAudioSkill(TypeResourcesItemData typeResourcesItemData) {
   }
 }
 
+void VolumeLink::Join(Component& bank, AudioManager::Listener onVolume) {
+  AudioManager* sound = AudioManager::Instance();
+  if (!sound) {
+    // The scene creates its sound service before any bank; this one was authored out of order.
+    Log::Error("{} on '{}': no sound service registered yet; its volume stays as authored", bank.TypeName(),
+               bank.gameObject()->name);
+    return;
+  }
+  service_ = sound;
+  listener_ = sound->AddAction(&bank, std::move(onVolume));
+}
+
+void VolumeLink::Leave() {
+  if (AudioManager* sound = service_.get()) sound->Sub(listener_);
+  service_ = nullptr;
+}
+
 }  // namespace game

@@ -96,4 +96,18 @@ class AudioManager : public Singleton<AudioManager> {
   void TakeSkillSource(SetAudio& entry, const Ref<AudioSource>& source, float volume) const;
 };
 
+// A sound bank's link to the effect volume: joined in the bank's creation
+// step (the listener is called at once with the current volume), left when
+// the bank is destroyed. A bank authored before the sound service logs one
+// error and keeps its authored volume.
+class VolumeLink {
+ public:
+  void Join(Component& bank, AudioManager::Listener onVolume);
+  void Leave();
+
+ private:
+  Ref<AudioManager> service_;
+  EventToken listener_ = 0;
+};
+
 }  // namespace game

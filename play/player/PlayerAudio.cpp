@@ -24,21 +24,10 @@ void PlayerAudio::OnLoaded(LoadContext& ctx) {
 }
 
 void PlayerAudio::Awake() {
-  AudioManager* sound = AudioManager::Instance();
-  if (!sound) {
-    // The scene creates its sound service before any bank; this one was authored out of order.
-    Log::Error("PlayerAudio on '{}': no sound service registered yet; its volume stays as authored",
-               gameObject()->name);
-    return;
-  }
-  service_ = sound;
-  listener_ = sound->AddAction(this, [this](float value) { UpdateAudio(value); });
+  volume_.Join(*this, [this](float value) { UpdateAudio(value); });
 }
 
-void PlayerAudio::OnDestroy() {
-  if (service_) service_->Sub(listener_);
-  service_ = nullptr;
-}
+void PlayerAudio::OnDestroy() { volume_.Leave(); }
 
 void PlayerAudio::PlayAudio(TypeResourcesAudio type) {
   for (AudioInfor& info : audioInfors) {

@@ -63,8 +63,7 @@ class PlayerAudio : public Behaviour {
 
  private:
   const AudioInforRun* Run(int i) const;
-  Ref<AudioManager> service_;
-  EventToken listener_ = 0;
+  VolumeLink volume_;  // to the service's effect volume
 };
 
 }  // namespace game
