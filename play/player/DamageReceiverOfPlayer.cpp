@@ -9,6 +9,7 @@
 #include "play/input/InputManager.h"
 #include "play/player/ADSDie.h"
 #include "play/player/PlayerAnimation.h"
+#include "play/player/PlayerAudio.h"
 #include "play/player/PlayerController.h"
 #include "play/player/PlayerInfor.h"
 
@@ -73,7 +74,7 @@ void DamageReceiverOfPlayer::Die() {
   hub.SetEnabled(false);
   death = true;
   hub.ResetVelocityAndForce();
-  // The death sound comes with the hero's sound bank.
+  if (PlayerAudio* audio = hub.playerAudio.get()) audio->PlayAudio(TypeResourcesAudio::Death);
   PlayerAnimation& anim = *hub.playerAnimation;
   anim.SetAnimator(PlayerAnimation::kSkill, kSkillDeath);
   if (anim.animator) anim.animator->SetBool(kDeathParameter, true);
@@ -86,7 +87,7 @@ void DamageReceiverOfPlayer::Hurt(bool direction, Vector3 position) {
   // No knock-back with control off, nor while a skill is aimed, so the aim is not broken.
   if (hub.enabled() && !(input && input->Drag())) GetForces(direction, position);
   if (CameraFollowPlayer* camera = CameraFollowPlayer::Instance()) camera->GetShakeCamera(strengthShake);
-  // The hurt sound comes with the hero's sound bank.
+  if (PlayerAudio* audio = hub.playerAudio.get()) audio->PlayAudio(TypeResourcesAudio::Hurt);
   SwitchColliders();
   hub.SaveDataInfor();
   Tween::ColorTo(spriteRendererPlayer.get(), Color{1, 0, 0, 1}, timeChangeColor)

@@ -50,6 +50,21 @@ class HitTest : public PlayTest {
   }
 };
 
+TEST_F(HitTest, AHitSoundsAndTheSurfaceStillReadsThroughTheBlink) {
+  StartWithHealth(60);
+  ASSERT_GE(Hub().layerIndex, 0);
+  Receiver().GetDamage(10, false, HeroAt());
+  EXPECT_EQ(StartsOf("Audio_Hurt"), 1);
+  for (int i = 0; i < BlinkFrames(); i += 10) {
+    Step(10);
+    if (Hub().checkGround) {
+      EXPECT_GE(Hub().layerIndex, 0) << "frame " << i << " of the blink: the surface box is outside the pair";
+    }
+  }
+  Receiver().GetDamage(100, false, HeroAt());
+  EXPECT_EQ(StartsOf("Audio_Death"), 1);
+}
+
 TEST_F(HitTest, AHitIsRoundedDownAndDeathTakesWhatRoundsToNothing) {
   struct Case {
     float health, immune, damage, left;
