@@ -39,7 +39,8 @@ constexpr auto kGuard = 60s;
 class RunnerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / "game-runner-tests" /
+    // One folder per process too, so two test runs on one machine never share one.
+    dir = fs::temp_directory_path() / "game-runner-tests" / std::to_string(getpid()) /
           ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -50,6 +51,8 @@ class RunnerTest : public ::testing::Test {
       waitpid(pid, nullptr, 0);
     }
     if (out >= 0) close(out);
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
   }
 
   // Starts the runner; its stdout and stderr come to `out`. Without a

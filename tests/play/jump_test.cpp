@@ -64,7 +64,8 @@ class JumpTest : public PlayTest {
   static void LowCeiling() {
     GameObject* ceiling = GameObject::Create("LowCeiling");
     ceiling->layer = Layers::NameToLayer("Ground");
-    const float top = BodyY() + Hub().boxCollider2D_Ch->size().y / 2;
+    // Just above the head: the body's own box, the first on the hero.
+    const float top = BodyY() + Hub().rigid->gameObject()->GetComponent<BoxCollider2D>()->size().y / 2;
     ceiling->transform()->SetPosition(Vector3{Hub().rigid->position().x, top + 0.015f + 0.1f, 0});
     ceiling->AddComponent<BoxCollider2D>()->SetSize({2, 0.2f});
   }
