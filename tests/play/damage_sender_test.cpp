@@ -63,6 +63,32 @@ class SenderTest : public PlayTest {
   static Collider2D& ColliderOf(Recorder& r) { return *r.GetComponent<Collider2D>(); }
 };
 
+// A contact with an enemy already hit, or with a tagged object that takes no
+// damage, still sweeps the box for the others.
+TEST_F(SenderTest, TheSweepRunsAlsoWhenTheDirectReceiverWasAlreadyHitOrAbsent) {
+  DamageSender& s = Sender({40, 5});
+  s.continueSendDamage = true;
+  s.multiTarget = true;
+  Recorder& first = Enemy({40, 5});
+  Step(1);
+  s.OnTriggerEnter2D(ColliderOf(first));
+  ASSERT_EQ(first.hits.size(), 1u);
+  Recorder& late = Enemy({40.2f, 5});  // comes into the box after the first contact
+  Step(1);
+  s.OnTriggerEnter2D(ColliderOf(first));  // already hit: no second hit, but the sweep runs
+  EXPECT_EQ(first.hits.size(), 1u);
+  EXPECT_EQ(late.hits.size(), 1u) << "found by the sweep";
+  // A tagged object without a receiver as the direct contact.
+  GameObject* post = GameObject::Create("Post");
+  post->tag = "Enemy";
+  post->transform()->SetPosition({40, 5, 0});
+  Collider2D* postBox = post->AddComponent<BoxCollider2D>();
+  Recorder& third = Enemy({39.8f, 5});
+  Step(1);
+  s.OnTriggerEnter2D(*postBox);
+  EXPECT_EQ(third.hits.size(), 1u) << "found by the sweep though the contact took no damage";
+}
+
 TEST_F(SenderTest, EachReceiverIsHitOncePerActivationAndEnablingRearms) {
   DamageSender& s = Sender({30, 5});
   s.continueSendDamage = true;

@@ -239,6 +239,35 @@ TEST_F(HitTest, ATeleportDuringABlinkLeavesTheHeroWhiteAndUnhittable) {
   EXPECT_EQ(Infor().health, health);
 }
 
+// The seam a teleport's departure calls, in the middle of a blink: the blink
+// stops where it is, the hero shows white and stays unhittable.
+TEST_F(HitTest, LeavingByTeleportStopsABlinkInTheMiddle) {
+  StartWithHealth(50);
+  Receiver().GetDamage(10, false, {0, 0, 0});
+  Step(BlinkFrames() / 3);
+  ASSERT_NE(Tint(), kWhite) << "blinking";
+  Hub().NotGetDamage();
+  EXPECT_EQ(Tint(), kWhite);
+  Step(BlinkFrames());
+  EXPECT_EQ(Tint(), kWhite) << "the blink does not go on";
+  EXPECT_FALSE(Receiver().AllowReceiveDamage()) << "and never completes";
+}
+
+// The absorb hook is asked before the hit is refused for the blink.
+TEST_F(HitTest, TheAbsorbHookIsAskedEvenWhileTheHeroCannotBeHit) {
+  StartWithHealth(50);
+  Receiver().GetDamage(10, false, {0, 0, 0});
+  ASSERT_FALSE(Receiver().AllowReceiveDamage());
+  int asked = 0;
+  Hub().checkAllowGetDamage.Subscribe(&Hub(), [&asked](float) {
+    ++asked;
+    return false;
+  });
+  Receiver().GetDamage(10, false, {0, 0, 0});
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(Infor().health, 40) << "and the blink still refuses the hit";
+}
+
 TEST_F(HitTest, NoKnockBackWithControlOffOrWhileAiming) {
   for (bool aiming : {false, true}) {
     SCOPED_TRACE(aiming ? "aiming" : "control off");
