@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -212,6 +213,24 @@ TEST_F(SkillTest, AHitHoldsTheHeroThenItsTimerEndsTheCombo) {
   EXPECT_EQ(frames, static_cast<int>(std::ceil(reset / kDt - 1e-3f)));
   EXPECT_EQ(Skill().AttackCurrent, 0);
   EXPECT_EQ(Hub().playerMovement->gravityMulti, 1);
+}
+
+TEST_F(SkillTest, EachHitAndTheDashShowTheirPoseUntilTheirClipEnds) {
+  for (int n : {1, 2, 3}) {
+    SCOPED_TRACE(n);
+    if (n > 1) WaitGap();
+    Attack();
+    Step(1);
+    EXPECT_EQ(Pose(), "Player_1_Attack_" + std::to_string(n));
+  }
+  for (int i = 0; i < 60 && Parameter(P::kSkill) != 0; ++i) Step(1);
+  EXPECT_EQ(Parameter(P::kSkill), 0) << "the clip's end hands the hero back";
+  EXPECT_EQ(Hub().playerMovement->speedMulti, 1);
+  Step(2);
+  EXPECT_EQ(Pose(), "Player_1_Idle");
+  Tap(1, "Dash");
+  Step(2);
+  EXPECT_EQ(Pose(), "Player_1_Dash");
 }
 
 TEST_F(SkillTest, LandingEndsAnAirComboOrACast) {
