@@ -16,6 +16,8 @@
 #include "play/combat/DamageReceiver.h"
 #include "play/combat/SkillManager.h"
 #include "play/input/InputManager.h"
+#include "engine/audio/AudioSource.h"
+#include "play/player/PlayerEffect.h"
 #include "play/player/PlayerMovement.h"
 #include "play/player/PlayerSkill.h"
 #include "tests/play/PlayTest.h"
@@ -38,6 +40,10 @@ class SkillTest : public PlayTest {
     TakeAwaySpikes();
   }
   static PlayerSkill& Skill() { return *Hub().playerSkill; }
+  // One of the hero's own sounds, by its object's name.
+  static AudioSource& Sound(const std::string& name) {
+    return *Hub().transform()->Find(name)->gameObject()->GetComponent<AudioSource>();
+  }
   static void Tap(int finger, const std::string& control) {
     Touch(finger, Phase::Began, ScreenPointOf(control));
     Touch(finger, Phase::Ended, ScreenPointOf(control));
@@ -77,12 +83,16 @@ struct HitRow {
   Vector2 force;   // times (d x F, F)
   float shake;
   Vector2 object;  // x times f
+  const char* sound;
 };
 
 const HitRow kRows[] = {
-    {0, false, {1, -1.0f / 5}, 0.1f, {1, 0.5f}},   {1, false, {1, -1.0f / 5}, 0.12f, {1, -1}},
-    {2, false, {1, -1.0f / 5}, 0.15f, {1, 1}},     {3, true, {1, -1.0f / 20}, 0.1f, {1, 0.5f}},
-    {4, true, {1.5f, 1 / 1.5f}, 0.15f, {1, -1}},   {5, true, {2.5f, 0}, 0.25f, {1, -0.21f}},
+    {0, false, {1, -1.0f / 5}, 0.1f, {1, 0.5f}, "Audio_Attack"},
+    {1, false, {1, -1.0f / 5}, 0.12f, {1, -1}, "Audio_Attack"},
+    {2, false, {1, -1.0f / 5}, 0.15f, {1, 1}, "Audio_Attack_Effect"},
+    {3, true, {1, -1.0f / 20}, 0.1f, {1, 0.5f}, "Audio_Attack"},
+    {4, true, {1.5f, 1 / 1.5f}, 0.15f, {1, -1}, "Audio_Attack"},
+    {5, true, {2.5f, 0}, 0.25f, {1, -0.21f}, "Audio_Attack_Effect"},
 };
 
 TEST_F(SkillTest, EachHitPushesShakesAndPlacesItsObjectByTheTwoFacings) {
@@ -105,6 +115,8 @@ TEST_F(SkillTest, EachHitPushesShakesAndPlacesItsObjectByTheTwoFacings) {
     ASSERT_EQ(d, f);
     Hub().rigid->SetTotalForce({0, 0});
     Hub().rigid->SetVelocity({0.7f, 0.3f});
+    Sound("Audio_Attack").Stop();
+    Sound("Audio_Attack_Effect").Stop();
     const Vector3 p = body.position();
     if (row.air) skill.AttackHitInAir();
     else skill.AttackHitDefault();
@@ -126,6 +138,8 @@ TEST_F(SkillTest, EachHitPushesShakesAndPlacesItsObjectByTheTwoFacings) {
     EXPECT_NEAR(at.y, p.y + row.object.y, kTolerance);
     EXPECT_EQ(hit->transform()->localScale().x, f);
     EXPECT_EQ(hit->tag, "Skill");
+    for (const char* sound : {"Audio_Attack", "Audio_Attack_Effect"})
+      EXPECT_EQ(Sound(sound).isPlaying(), std::string(sound) == row.sound) << sound;
   }
 }
 
@@ -248,6 +262,8 @@ TEST_F(SkillTest, TheDashButtonEmptiesOverTheCooldownAndIgnoresPressesMeanwhile)
   EXPECT_FALSE(skill.allowDash);
   EXPECT_EQ(Parameter(P::kSkill), PlayerSkill::kDash);
   EXPECT_EQ(Hub().playerMovement->speedMulti, skill.speedDashMulti);
+  EXPECT_TRUE(Sound("Audio_Dash").isPlaying());
+  EXPECT_TRUE(Hub().playerEffect->GetParticle(PlayerEffect::kDash)->isPlaying()) << "the dash burst";
   float last = 1;
   int frames = 1;
   while (skill.timeEnableDashCurrent > 0) {
