@@ -18,6 +18,7 @@
 #include "play/input/InputManager.h"
 #include "engine/audio/AudioSource.h"
 #include "play/player/PlayerEffect.h"
+#include "play/player/PlayerInfor.h"
 #include "play/player/PlayerMovement.h"
 #include "play/player/PlayerSkill.h"
 #include "tests/play/PlayTest.h"
@@ -76,6 +77,19 @@ class SkillTest : public PlayTest {
 };
 
 // ---- the six hits ----
+
+TEST_F(SkillTest, AnAirHitInTheFallCountsForTheJumpsAirRules) {
+  Tap(2, "Jump");
+  for (int i = 0; i < 300 && Parameter(P::kAir) != 3; ++i) Step(1);
+  ASSERT_EQ(Parameter(P::kAir), 3) << "falling";
+  Attack();
+  EXPECT_EQ(Skill().GetAttackCurrent(), 4);
+  Step(1);
+  // Held still, it shows rising (on the move, the moving jump), neither the
+  // fall nor no air entry at all.
+  const int air = Parameter(P::kAir);
+  EXPECT_TRUE(air == 1 || air == 5) << "air entry " << air;
+}
 
 struct HitRow {
   int before;      // AttackCurrent before the press
@@ -264,6 +278,7 @@ TEST_F(SkillTest, TheDashButtonEmptiesOverTheCooldownAndIgnoresPressesMeanwhile)
   EXPECT_EQ(Hub().playerMovement->speedMulti, skill.speedDashMulti);
   EXPECT_TRUE(Sound("Audio_Dash").isPlaying());
   EXPECT_TRUE(Hub().playerEffect->GetParticle(PlayerEffect::kDash)->isPlaying()) << "the dash burst";
+  const float startX = HeroAt().x;
   float last = 1;
   int frames = 1;
   while (skill.timeEnableDashCurrent > 0) {
@@ -288,6 +303,8 @@ TEST_F(SkillTest, TheDashButtonEmptiesOverTheCooldownAndIgnoresPressesMeanwhile)
   Step(1);
   EXPECT_EQ(fill.fillAmount, 0);
   EXPECT_TRUE(skill.allowDash);
+  const float reach = Hub().playerInfor->speed * skill.speedDashMulti * skill.timeDash;
+  EXPECT_GT((HeroAt().x - startX) * Facing(), reach / 2) << "the dash carried the hero along its facing";
 }
 
 // ---- on a target ----
