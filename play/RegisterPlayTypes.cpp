@@ -21,6 +21,7 @@
 #include "play/player/PlayerEffect.h"
 #include "play/player/PlayerInfor.h"
 #include "play/player/PlayerJump.h"
+#include "play/player/PlayerSkill.h"
 #include "play/player/PlayerMovement.h"
 
 namespace game {
@@ -31,6 +32,7 @@ void RegisterPlayTypes() {
   types.Register<PlayerInfor>("PlayerInfor");
   types.Register<PlayerMovement>("PlayerMovement");
   types.Register<PlayerJump>("PlayerJump");
+  types.Register<PlayerSkill>("PlayerSkill");
   types.Register<PlayerAnimation>("PlayerAnimation");
   types.Register<PlayerEffect>("PlayerEffect");
   types.Register<PlayerAudio>("PlayerAudio");

@@ -22,6 +22,7 @@
 #include "play/player/PlayerInfor.h"
 #include "play/player/PlayerJump.h"
 #include "play/player/PlayerMovement.h"
+#include "play/player/PlayerSkill.h"
 
 namespace game {
 namespace {
@@ -39,6 +40,7 @@ void PlayerController::Fields(FieldSet& f) {
   f("rigid", rigid);
   f("playerMovement", playerMovement);
   f("playerJump", playerJump);
+  f("playerSkill", playerSkill);
   f("playerAnimation", playerAnimation);
   f("playerEffect", playerEffect);
   f("playerAudio", playerAudio);
@@ -92,6 +94,7 @@ void PlayerController::Update() {
   playerMovement->Move();
   playerJump->CheckConditionAnimationInAir();
   playerAnimation->Animation();
+  if (playerSkill) playerSkill->CheckConditionSkill();
   SetMoveFreeze();
 }
 
@@ -267,7 +270,10 @@ void PlayerController::SetSpeedMove(float n) {
   playerMovement->speedMultiDefault = n + 1;
 }
 
-void PlayerController::SetSpeedAttack(float n) { playerAnimation->speedAttack = n; }
+void PlayerController::SetSpeedAttack(float n) {
+  playerAnimation->speedAttack = n;
+  if (playerSkill) playerSkill->timeAttackMulti = n;
+}
 
 void PlayerController::SetDefense(float n) {
   if (damageReceiverOfPlayer) damageReceiverOfPlayer->immuneDamage = n;

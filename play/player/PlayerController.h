@@ -27,6 +27,7 @@ class PlayerEffect;
 class PlayerInfor;
 class PlayerJump;
 class PlayerMovement;
+class PlayerSkill;
 
 class PlayerController : public Behaviour, public IPlayerHub {
  public:
@@ -41,6 +42,7 @@ class PlayerController : public Behaviour, public IPlayerHub {
   Ref<Rigidbody2D> rigid;
   Ref<PlayerMovement> playerMovement;
   Ref<PlayerJump> playerJump;
+  Ref<PlayerSkill> playerSkill;  // the combos and the dash; none in bare test rigs
   Ref<PlayerAnimation> playerAnimation;
   Ref<PlayerEffect> playerEffect;  // dust; none in bare test rigs
   Ref<PlayerAudio> playerAudio;    // the hero's own sounds

@@ -14,6 +14,7 @@
 #include "play/player/PlayerEffect.h"
 #include "play/player/PlayerInfor.h"
 #include "play/player/PlayerMovement.h"
+#include "play/player/PlayerSkill.h"
 
 namespace game {
 namespace {
@@ -64,6 +65,11 @@ void PlayerJump::Start() {
   // Once, while no attack holds the hero.
   const PlayerMovement& m = *playerController->playerMovement;
   velocityLimitY = -kFallLimitShare * std::sqrt(m.GravityDefault() * m.GravityMulti());
+}
+
+int PlayerJump::AttackCurrent() const {
+  const PlayerSkill* skill = playerController->playerSkill.get();
+  return skill ? skill->GetAttackCurrent() : 0;
 }
 
 int PlayerJump::Air() const { return playerController->playerAnimation->GetParameterAnimator(P::kAir); }

@@ -45,8 +45,8 @@ class PlayerJump : public Behaviour {
   void SetAir(int value);
   void ReleaseFreeze();
   void PlaySound(TypeResourcesAudio type);
-  // The combo hit under way (above 3 an air hit); no combos yet.
-  int AttackCurrent() const { return 0; }
+  // The combo hit under way (above 3 an air hit).
+  int AttackCurrent() const;
   // Whether a hit would hurt now, false in the invulnerability after one.
   bool AllowGetDamage() const;
   ServiceLookup<InputManager> input_{"InputManager"};

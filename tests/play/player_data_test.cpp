@@ -60,11 +60,12 @@ TEST_F(PlayTest, WithoutTheInterfaceEachMissingServiceIsReportedOnce) {
   LoadSceneJson(HeroScene(""), "Level");
   WaitOutFadeIn();
   Step(60);
-  EXPECT_EQ(log.Count(LogLevel::Error), 4);
+  EXPECT_EQ(log.Count(LogLevel::Error), 5);
   EXPECT_TRUE(log.Contains("PlayerAudio on 'Player': no sound service registered yet; its volume stays as authored"));
   EXPECT_TRUE(log.Contains("PlayerController on 'Player': no ResourcesUIManager in this scene; the health and mana bars skipped"));
   EXPECT_TRUE(log.Contains("PlayerMovement on 'Player': no InputManager in this scene; the hero's input skipped"));
   EXPECT_TRUE(log.Contains("PlayerJump on 'Player': no InputManager in this scene; the jump button skipped"));
+  EXPECT_TRUE(log.Contains("PlayerSkill on 'Player': no InputManager in this scene; the attack and dash buttons skipped"));
   EXPECT_TRUE(Hub().checkGround) << "and the hero still stands on its floor";
   EXPECT_NEAR(HeroAt().x, -4, 1e-4f);
 }
