@@ -87,6 +87,8 @@ std::string Assets::ConfigPath(const std::string& name) {
 
 bool Assets::HasConfigType(const std::string& typeName) { return ConfigTypes().count(typeName) > 0; }
 
+Object* Assets::LoadTemplateObject(const std::string& name, std::string& error) { return LoadTemplate(name, error); }
+
 GameObject* Assets::LoadTemplate(const std::string& name, std::string& error) {
   auto& s = St();
   if (auto it = s.templateRoots.find(name); it != s.templateRoots.end()) return it->second;

@@ -49,7 +49,7 @@ class Assets {
     std::string err;
     Object* o = nullptr;
     if constexpr (std::is_same_v<T, GameObject>) {
-      o = LoadTemplate(name, err);
+      o = LoadTemplateObject(name, err);
     } else if constexpr (std::is_base_of_v<ScriptableObject, T>) {
       o = LoadConfig(name, err);
     } else {
@@ -62,6 +62,9 @@ class Assets {
   }
 
   static GameObject* LoadTemplate(const std::string& name, std::string& error);
+  // The same, as a plain object: Load<T> above is compiled where GameObject
+  // may not be a complete type yet.
+  static Object* LoadTemplateObject(const std::string& name, std::string& error);
   static ScriptableObject* LoadConfig(const std::string& name, std::string& error);
   static Asset* LoadWith(std::type_index kind, const std::string& name, std::string& error);
 

@@ -425,9 +425,10 @@ GameObject* SceneLoader::CloneTree(const GameObject& original, Scene& into, Tran
     go->transform()->SetLocalScale(src.transform()->localScale());
     for (auto& c : src.components()) {
       if (c->destroyRequested()) continue;
-      const TypeInfo* info = TypeRegistry::Instance().Find(std::type_index(typeid(*c)));
+      const Component& original = *c;
+      const TypeInfo* info = TypeRegistry::Instance().Find(std::type_index(typeid(original)));
       if (!info) {
-        Log::Error("cannot copy a component of unregistered type {} on '{}'", typeid(*c).name(), src.name);
+        Log::Error("cannot copy a component of unregistered type {} on '{}'", typeid(original).name(), src.name);
         continue;
       }
       std::unique_ptr<Component> nc = info->create();
