@@ -217,13 +217,7 @@ Routine GameManager::MoveTele(std::string target) {
   SetThresh(x);
   if (SpriteRenderer* renderer = PlayerRenderer()) renderer->material = material;
   if (IPlayerHub* hub = PlayerHub()) hub->NotGetDamage();
-  const float a = FadeStep();
-  while (x < kDissolveGone) {
-    x += a;
-    SetThresh(x);
-    co_await WaitSeconds(kStepSeconds);
-  }
-  SetThresh(kDissolveGone);
+  co_await Dissolve(x, kDissolveGone);
   co_await FadeImageOut();
   SaveFacing();
   if (DataManager* store = DataManager::Instance()) store->SaveDataTelePostMove(true);
@@ -251,13 +245,7 @@ Routine GameManager::MovedTele() {
     renderer->material = material;
     renderer->color = Color{1, 1, 1, 1};
   }
-  const float a = FadeStep();
-  while (x > kDissolveWhole) {
-    x -= a;
-    SetThresh(x);
-    co_await WaitSeconds(kStepSeconds);
-  }
-  SetThresh(kDissolveWhole);
+  co_await Dissolve(x, kDissolveWhole);
   if (SpriteRenderer* renderer = PlayerRenderer()) renderer->material = remembered;
   ActivePlayerHub(true, true);
   ActiveImage(false);
@@ -265,6 +253,19 @@ Routine GameManager::MovedTele() {
 
 void GameManager::ShowTeleMap(bool shown) {
   if (GameObject* map = teleGameObject.telePostGameObject.get()) map->SetActive(shown);
+}
+
+Routine GameManager::Dissolve(float from, float to) {
+  // One fade step at a time, towards `to`, which is written exactly at the end.
+  const float a = FadeStep();
+  const bool up = to > from;
+  float x = from;
+  while (up ? x < to : x > to) {
+    x = up ? x + a : x - a;
+    SetThresh(x);
+    co_await WaitSeconds(kStepSeconds);
+  }
+  SetThresh(to);
 }
 
 void GameManager::SetThresh(float x) {

@@ -130,6 +130,8 @@ class GameManager : public Singleton<GameManager> {
   IPlayerHub* PlayerHub() const;
   SpriteRenderer* PlayerRenderer() const;
   void ActivePlayerHub(bool active, bool activeAnimator);
+  // The teleport's "_Thresh" dissolve from one value to the other.
+  Routine Dissolve(float from, float to);
   void SetThresh(float x);
   // Keeps the stored checkpoint and stores the player's facing.
   void SaveFacing();
