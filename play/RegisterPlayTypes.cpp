@@ -23,6 +23,9 @@
 #include "play/player/PlayerJump.h"
 #include "play/player/PlayerSkill.h"
 #include "play/player/PlayerMovement.h"
+#include "play/player/Player_Skill_1.h"
+#include "play/player/Player_Skill_2.h"
+#include "play/player/Player_Skill_Recover.h"
 
 namespace game {
 
@@ -48,6 +51,9 @@ void RegisterPlayTypes() {
   types.Register<CameraFollowPlayer>("CameraFollowPlayer");
   types.Register<CameraViewChange>("CameraViewChange");
   types.Register<SkillManager>("SkillManager");
+  types.Register<Player_Skill_1>("Player_Skill_1");
+  types.Register<Player_Skill_2>("Player_Skill_2");
+  types.Register<Player_Skill_Recover>("Player_Skill_Recover");
   engine::Assets::RegisterConfigType<SOSkillManager>("SOSkillManager");
   engine::Assets::RegisterConfigType<SOSkillInfor>("SOSkillInfor");
 }

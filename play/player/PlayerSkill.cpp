@@ -4,14 +4,17 @@
 #include "engine/data/FieldSet.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
 #include "play/camera/CameraFollowPlayer.h"
 #include "play/combat/SkillManager.h"
 #include "play/input/InputManager.h"
+#include "play/player/ISubMana.h"
 #include "play/player/PlayerAnimation.h"
 #include "play/player/PlayerAudio.h"
 #include "play/player/PlayerController.h"
 #include "play/player/PlayerEffect.h"
+#include "play/player/PlayerInfor.h"
 #include "play/player/PlayerMovement.h"
 
 namespace game {
@@ -55,6 +58,7 @@ void PlayerSkill::Start() {
   if (!input) return;
   input->actionAttack.Subscribe(this, [this] { InputMobileAttack(); });
   input->actionDash.Subscribe(this, [this] { InputMobileDash(); });
+  input->actionSkill.Subscribe(this, [this] { InputMobileSkill(); });
 }
 
 // ---- the rules ----
@@ -113,6 +117,39 @@ void PlayerSkill::AttackHit(int n) {
   if (EffectManager* effects = EffectManager::Instance())
     effects->SpawnObjectEffect(p + Vector3{hit.slash.x * f, hit.slash.y, 0});
   if (hub.playerAudio) hub.playerAudio->PlayAudio(hit.sound);
+}
+
+// ---- the cast ----
+
+ISubMana* PlayerSkill::CostOf(GameObject* slot0) {
+  ISubMana* cost = slot0 ? slot0->GetComponent<ISubMana>() : nullptr;
+  if (cost || (reportedCast_ && slot0 == uncastable_)) return cost;
+  // A data fault: said once per template, not at every press.
+  reportedCast_ = true;
+  uncastable_ = slot0;
+  if (slot0)
+    Log::Error("PlayerSkill on '{}': the skill '{}' in skill slot 0 names no mana cost (no Player_Skill_1 or other "
+               "ISubMana), so it is not cast",
+               gameObject()->name, slot0->name);
+  else
+    Log::Error("PlayerSkill on '{}': skill slot 0 holds no skill, so nothing is cast", gameObject()->name);
+  return nullptr;
+}
+
+void PlayerSkill::Skill_1() {
+  if (!Allowed()) return;
+  SkillManager* pool = SkillManager::Instance();
+  if (!pool) return;
+  ISubMana* cost = CostOf(pool->GetSkill(SkillManager::kSlotCast));
+  PlayerController& hub = *playerController;
+  if (!cost || hub.playerInfor->Mana() < cost->SubMana()) return;
+  hub.ResetFreeze();
+  // The pose holds until the skill object fires.
+  hub.playerAnimation->SetSkillDefault(false);
+  SetupMove(kCast, {0, 0});
+  Transform& body = *hub.rigid->transform();
+  const Vector3 at = body.position() + Vector3{kCastAhead * transform()->localScale().x, 0, 0};
+  pool->SpawnGameObject(SkillManager::kSlotCast, at, Quaternion::identity(), body.localScale());
 }
 
 // ---- the frame ----

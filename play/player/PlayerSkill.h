@@ -2,9 +2,11 @@
 // The hero's fighting: a three-hit ground combo, a three-hit air combo and
 // the dash with its cooldown shown on the dash button. Each hit holds the
 // hero for a moment, pushes the body, shakes the camera, spawns its hit
-// object from the skill pool with a slash, and plays its sound. The timers
-// run as a step of the hub's frame; the buttons of the touch input start
-// the hits and the dash.
+// object from the skill pool with a slash, and plays its sound. The cast
+// makes the equipped skill's object from the pool's slot 0 when the hero
+// has the mana it costs; the object pays when it fires. The timers run as a
+// step of the hub's frame; the buttons of the touch input start the hits,
+// the dash and the cast.
 #include "core/foundation/Singleton.h"
 #include "core/foundation/TypeResourcesAudio.h"
 #include "engine/runtime/Math.h"
@@ -14,6 +16,7 @@ namespace game {
 using namespace engine;
 
 class InputManager;
+class ISubMana;
 class PlayerController;
 
 class PlayerSkill : public Behaviour {
@@ -21,6 +24,8 @@ class PlayerSkill : public Behaviour {
   static constexpr int kLastGroundHit = 3;  // hits above this one are air hits
   static constexpr int kLastAirHit = 6;
   static constexpr int kDash = 7;           // the skill parameter while dashing
+  static constexpr int kCast = 8;           // AttackCurrent and the skill parameter of a cast
+  static constexpr float kCastAhead = 0.7f;  // the cast object appears this far ahead, times the facing
   static constexpr int kLastSkill = 6;      // a skill parameter above this refuses every action
   static constexpr float kHoldSeconds = 0.3f;  // each hit holds the hero still this long
 
@@ -58,9 +63,12 @@ class PlayerSkill : public Behaviour {
   // ---- from the buttons ----
   void InputMobileAttack();
   void InputMobileDash() { SkillDash(); }
+  void InputMobileSkill() { Skill_1(); }
   void AttackHitDefault();
   void AttackHitInAir();
   void SkillDash();
+  // Casts the skill of the pool's slot 0 when its cost can be paid.
+  void Skill_1();
 
   // The per-frame step from the hub.
   void CheckConditionSkill();
@@ -75,7 +83,13 @@ class PlayerSkill : public Behaviour {
   void SetupMove(int n, Vector2 force);
   Routine DashTimer();
   void SetDashFill(float fill);
+  // The mana provider of the slot-0 template; none (logged once per
+  // template) when there is no template or it names no cost.
+  ISubMana* CostOf(GameObject* slot0);
   ServiceLookup<InputManager> input_{"InputManager"};
+  // The slot-0 template last logged as uncastable; compared, never used.
+  bool reportedCast_ = false;
+  const GameObject* uncastable_ = nullptr;
 };
 
 }  // namespace game
