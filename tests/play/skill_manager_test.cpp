@@ -39,7 +39,7 @@ class SkillPoolTest : public PlayTest {
  protected:
   void SetUp() override {
     PlayTest::SetUp();
-    // The shipped rows name no template yet; the cached rows get test ones before any scene loads.
+    // The cached rows get test templates before any scene loads, in place of the shipped skills.
     for (int i = 0; i < 5; ++i) Row(i + 1).skill = Template(kSkillTemplates[i]);
   }
   static SkillManager& Pool() { return *SkillManager::Instance(); }
