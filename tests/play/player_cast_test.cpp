@@ -159,6 +159,22 @@ TEST_F(CastTest, BelowTheCostTheButtonDoesNothingAndAtItTheSkillAppearsAheadAndP
   }
 }
 
+TEST_F(CastTest, TheRecoveryPaysHealsAndGoesOutAtOnce) {
+  Equip(TypeResourcesItemData::Skill_5);
+  const float cost = Cost();
+  SetMana(100);
+  Infor().SetHP(50);
+  Tap();
+  EXPECT_EQ(Infor().mana, 100 - cost);
+  EXPECT_EQ(Infor().health, 50 + 0.2f * Infor().healthMax);
+  EXPECT_EQ(DataManager::Instance()->uIResourcesData.hp, Infor().health) << "stored";
+  ASSERT_EQ(Pool().objectsOld[SkillManager::kSlotCast].allGameObject.size(), 1u);
+  EXPECT_EQ(Cast(), nullptr) << "out at once";
+  EXPECT_TRUE(Hub().playerAnimation->skillDefault);
+  WaitPoseEnds();
+  EXPECT_EQ(Parameter(P::kSkill), 0);
+}
+
 TEST_F(CastTest, ATemplateWithoutAManaCostIsNeverCastAndSaysSoOnce) {
   Pool().objects[SkillManager::kSlotCast] = Pool().GetSkill(1);  // a combo hit: no cost of its own
   SetMana(100);
