@@ -13,6 +13,10 @@
 #include "play/combat/DamagerSenderOfTrap.h"
 #include "play/combat/IDirection.h"
 #include "play/input/InputManager.h"
+#include "play/items/ItemManager.h"
+#include "play/items/ItemReward.h"
+#include "play/items/SOItem.h"
+#include "play/items/SOItemManager.h"
 #include "play/player/ADSDie.h"
 #include "play/player/DamageReceiverOfPlayer.h"
 #include "play/player/PlayerAnimation.h"
@@ -48,6 +52,10 @@ void RegisterPlayTypes() {
   types.Register<CameraFollowPlayer>("CameraFollowPlayer");
   types.Register<CameraViewChange>("CameraViewChange");
   types.Register<SkillManager>("SkillManager");
+  types.Register<ItemManager>("ItemManager");
+  types.Register<ItemReward>("ItemReward");
+  engine::Assets::RegisterConfigType<SOItemManager>("SOItemManager");
+  engine::Assets::RegisterConfigType<SOItem>("SOItem");
   engine::Assets::RegisterConfigType<SOSkillManager>("SOSkillManager");
   engine::Assets::RegisterConfigType<SOSkillInfor>("SOSkillInfor");
 }
