@@ -15,6 +15,8 @@
 #include "play/input/InputManager.h"
 #include "play/items/ItemManager.h"
 #include "play/items/ItemReward.h"
+#include "play/items/ItemTrigger.h"
+#include "play/items/ProcessDuty.h"
 #include "play/items/SOItem.h"
 #include "play/items/SOItemManager.h"
 #include "play/player/ADSDie.h"
@@ -54,6 +56,8 @@ void RegisterPlayTypes() {
   types.Register<SkillManager>("SkillManager");
   types.Register<ItemManager>("ItemManager");
   types.Register<ItemReward>("ItemReward");
+  types.Register<ItemTrigger>("ItemTrigger");
+  types.Register<ProcessDuty>("ProcessDuty");
   engine::Assets::RegisterConfigType<SOItemManager>("SOItemManager");
   engine::Assets::RegisterConfigType<SOItem>("SOItem");
   engine::Assets::RegisterConfigType<SOSkillManager>("SOSkillManager");
