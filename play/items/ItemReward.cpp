@@ -30,11 +30,8 @@ int ItemReward::DrawCount(Vector2 count) {
 }
 
 void ItemReward::GetItem(Vector3 position) {
-  ItemManager* pool = ItemManager::Instance();
-  if (!pool) {
-    Log::Error("ItemReward on '{}': no item pool in this scene; its loot is lost", gameObject()->name);
-    return;
-  }
+  ItemManager* pool = pool_.Get(*this, "loot");
+  if (!pool) return;
   for (const ListItem& entry : lists) pool->SpawnItem(entry.typeResourcesItem, position, DrawCount(entry.count));
 }
 
