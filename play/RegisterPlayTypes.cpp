@@ -13,6 +13,12 @@
 #include "play/combat/DamagerSenderOfTrap.h"
 #include "play/combat/IDirection.h"
 #include "play/input/InputManager.h"
+#include "play/items/ItemManager.h"
+#include "play/items/ItemReward.h"
+#include "play/items/ItemTrigger.h"
+#include "play/items/ProcessDuty.h"
+#include "play/items/SOItem.h"
+#include "play/items/SOItemManager.h"
 #include "play/player/ADSDie.h"
 #include "play/player/DamageReceiverOfPlayer.h"
 #include "play/player/PlayerAnimation.h"
@@ -54,6 +60,12 @@ void RegisterPlayTypes() {
   types.Register<Player_Skill_1>("Player_Skill_1");
   types.Register<Player_Skill_2>("Player_Skill_2");
   types.Register<Player_Skill_Recover>("Player_Skill_Recover");
+  types.Register<ItemManager>("ItemManager");
+  types.Register<ItemReward>("ItemReward");
+  types.Register<ItemTrigger>("ItemTrigger");
+  types.Register<ProcessDuty>("ProcessDuty");
+  engine::Assets::RegisterConfigType<SOItemManager>("SOItemManager");
+  engine::Assets::RegisterConfigType<SOItem>("SOItem");
   engine::Assets::RegisterConfigType<SOSkillManager>("SOSkillManager");
   engine::Assets::RegisterConfigType<SOSkillInfor>("SOSkillInfor");
 }
