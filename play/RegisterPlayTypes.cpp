@@ -23,6 +23,7 @@
 #include "play/player/PlayerJump.h"
 #include "play/player/PlayerSkill.h"
 #include "play/player/PlayerMovement.h"
+#include "play/world/EffectAttack.h"
 
 namespace game {
 
@@ -47,6 +48,7 @@ void RegisterPlayTypes() {
   types.Register<InputManager>("InputManager");
   types.Register<CameraFollowPlayer>("CameraFollowPlayer");
   types.Register<CameraViewChange>("CameraViewChange");
+  types.Register<EffectAttack>("EffectAttack");
   types.Register<SkillManager>("SkillManager");
   engine::Assets::RegisterConfigType<SOSkillManager>("SOSkillManager");
   engine::Assets::RegisterConfigType<SOSkillInfor>("SOSkillInfor");
