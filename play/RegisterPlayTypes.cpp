@@ -32,6 +32,7 @@
 #include "play/player/Player_Skill_1.h"
 #include "play/player/Player_Skill_2.h"
 #include "play/player/Player_Skill_Recover.h"
+#include "play/world/EffectAttack.h"
 
 namespace game {
 
@@ -56,6 +57,7 @@ void RegisterPlayTypes() {
   types.Register<InputManager>("InputManager");
   types.Register<CameraFollowPlayer>("CameraFollowPlayer");
   types.Register<CameraViewChange>("CameraViewChange");
+  types.Register<EffectAttack>("EffectAttack");
   types.Register<SkillManager>("SkillManager");
   types.Register<Player_Skill_1>("Player_Skill_1");
   types.Register<Player_Skill_2>("Player_Skill_2");

@@ -310,4 +310,63 @@ TEST_F(RunnerTest, DyingOnTheSpikesAndAnsweringNoContinuesAtTheCheckpointWithHal
   EXPECT_EQ(r.gold, game::UIResourcesData{}.gold) << "gold unchanged";
 }
 
+// The combat replay from a fresh slot: the hero runs over the plank, the
+// earth and the mud, breaks the near crate with the first hit of a ground
+// combo, strikes 2 and 3 and 1 again, jumps for the air combo 4-5-6, lands
+// and dashes. The run ends while the dash cools down. (Frame 351 of it, drawn
+// offscreen, shows the second pose of hit 1, its slash and the mud's dust.)
+TEST_F(RunnerTest, TheCombatReplayBreaksTheNearCrateWithBothCombosAndDashes) {
+  // The dash comes at frame 530 and cools down for 60 frames; a cast fits in between.
+  constexpr int kFrames = 575;
+  constexpr int kEarth = 0;  // the hero's surface kinds: earth, plank, stone, mud
+
+  const std::string dump = (dir / "state.json").string();
+  ASSERT_EQ(Run({"--headless", "--scene", "_Sample", "--fixed-clock", "--seed", "1", "--frames",
+                 std::to_string(kFrames), "--input", GAME_FIXTURE_DIR "/play/combat.input", "--dump-state", dump}),
+            0)
+      << log;
+  const auto scenes = nlohmann::json::parse(std::ifstream(dump));
+  ASSERT_EQ(scenes.size(), 1u);
+  ASSERT_EQ(scenes[0]["scene"], "_Sample");
+  auto find = [&](const std::string& path) -> const nlohmann::json* {
+    for (const auto& o : scenes[0]["objects"])
+      if (o["path"] == path) return &o;
+    return nullptr;
+  };
+  auto fields = [](const nlohmann::json* o, const char* type) -> const nlohmann::json& {
+    for (const auto& c : (*o)["components"])
+      if (c["type"] == type) return c["fields"];
+    throw std::runtime_error(std::string("no ") + type);
+  };
+  EXPECT_EQ(find("CrateNear"), nullptr) << "the near crate broke";
+  EXPECT_NE(find("CrateFar"), nullptr) << "the far one is out of reach";
+
+  const nlohmann::json* pool = find("SkillManager");
+  ASSERT_NE(pool, nullptr);
+  const auto& objectsOld = fields(pool, "SkillManager")["objectsOld"];
+  for (size_t n = 1; n <= 6; ++n) {
+    EXPECT_EQ(objectsOld[n]["allGameObject"].size(), 1u) << "pool " << n << ", hit 1 reused for its second stroke";
+  }
+
+  const nlohmann::json* hero = find("Player");
+  ASSERT_NE(hero, nullptr);
+  const auto& skill = fields(hero, "PlayerSkill");
+  EXPECT_EQ(skill["AttackCurrent"], 0) << "the air combo ended on landing";
+  const float left = skill["timeEnableDashCurrent"];
+  EXPECT_GT(left, 0) << "the dash still cools down";
+  const nlohmann::json* fill = find("UICanvas/safe/Controls/Dash/CountdownDash");
+  ASSERT_NE(fill, nullptr);
+  EXPECT_FLOAT_EQ(fields(fill, "Image")["fillAmount"].get<float>(), left / skill["timeEnableDash"].get<float>());
+  // The strokes carried the hero out of the mud onto the earth, where it landed and dashed.
+  EXPECT_EQ(fields(hero, "PlayerController")["layerIndex"], kEarth);
+  EXPECT_EQ(fields(hero, "PlayerEffect")["indexOldLayer"], kEarth) << "the last surface";
+  EXPECT_EQ(fields(hero, "PlayerInfor")["health"], 100);
+
+  engine::Preferences::Open(dir.string());
+  const auto resources = game::SaveGame::LoadData("Key_ResourcesKey_Slot");
+  engine::Preferences::Close();
+  ASSERT_TRUE(resources);
+  EXPECT_EQ(game::SaveJson::Read<game::UIResourcesData>(*resources).hp, 100);
+}
+
 }  // namespace

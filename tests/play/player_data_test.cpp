@@ -39,12 +39,12 @@ const Fault kFaults[] = {
      "Player.PlayerJump.jumpMulti: must be above 0, or no jump leaves the ground"},
     {"a negative boost time", R"("PlayerJump":{"timeStopJumping":-0.1})",
      "Player.PlayerJump.timeStopJumping: must not be negative"},
-    {"no run dust for three surfaces", R"("PlayerEffect":{"particleSystemsMove":[]})",
-     "Player.PlayerEffect.particleSystemsMove: needs one entry per surface kind of the hub (3 in layerMasks), not 0"},
-    {"no landing dust for three surfaces", R"("PlayerEffect":{"particleSystemsFall":[]})",
-     "Player.PlayerEffect.particleSystemsFall: needs one entry per surface kind of the hub (3 in layerMasks), not 0"},
+    {"no run dust for four surfaces", R"("PlayerEffect":{"particleSystemsMove":[]})",
+     "Player.PlayerEffect.particleSystemsMove: needs one entry per surface kind of the hub (4 in layerMasks), not 0"},
+    {"no landing dust for four surfaces", R"("PlayerEffect":{"particleSystemsFall":[]})",
+     "Player.PlayerEffect.particleSystemsFall: needs one entry per surface kind of the hub (4 in layerMasks), not 0"},
     {"run sounds for one surface", R"("PlayerAudio":{"audioInforRuns":[{"volumeDefault":1}]})",
-     "Player.PlayerAudio.audioInforRuns: needs one entry per surface kind of the hub (3 in layerMasks), not 1"},
+     "Player.PlayerAudio.audioInforRuns: needs one entry per surface kind of the hub (4 in layerMasks), not 1"},
 };
 
 TEST_F(PlayTest, HeroFaultsAreLoadErrorsNamingTheField) {

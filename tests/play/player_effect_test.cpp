@@ -24,6 +24,7 @@ using Phase = engine::TouchPhase;
 constexpr int kGround = 0;  // the hub's surface kinds in _Sample
 constexpr int kWood = 1;
 constexpr int kStone = 2;
+constexpr int kMud = 3;  // the slow one
 constexpr int kPatience = 600;  // frames to wait for a state that should come much sooner
 // Frames of 1/60 s inside the 0.1 s wait, and the frame by which the dust is up:
 // the wait counts from the frame that saw the input.
@@ -42,7 +43,7 @@ class PlayerEffectTest : public PlayTest {
 
   // The run dust and the run loop emitting or sounding, by surface kind.
   static bool RunsOnly(int k) {
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < static_cast<int>(Effect().particleSystemsMove.size()); ++i)
       if (RunDust(i).isEmitting() != (i == k) || RunLoop(i).isPlaying() != (i == k)) return false;
     return true;
   }
@@ -208,6 +209,23 @@ TEST_F(PlayerEffectTest, SlowSurfacesSlowTheRunAndTheRunLoopsPitchFollows) {
     Step(2);
     EXPECT_FLOAT_EQ(RunLoop(kWood).pitch, 1.2f) << c.what;
   }
+}
+
+// As authored: the mud at the hill's foot is the slow surface, with its own dust and loop.
+TEST_F(PlayerEffectTest, TheMudAtTheHillsFootSlowsTheRunAndRaisesItsOwnDust) {
+  StartSample();
+  TakeAwaySpikes();
+  ASSERT_EQ(Effect().limitIndexSlow, (Vector2{kMud, kMud}));
+  Press(0, "MoveButtons/Right");
+  StepUntil([] { return Hub().layerIndex == kGround && HeroAt().x > 5; }, "never ran down the hill");
+  EXPECT_FLOAT_EQ(Hub().playerAnimation->animator->speed(), 1) << "the earth is not slow";
+  StepUntil([] { return Hub().layerIndex == kMud; }, "never reached the mud");
+  // Off the slope's foot the feet may miss the ground for a frame; then the usual wait.
+  Step(kStartedBy);
+  ASSERT_EQ(Hub().layerIndex, kMud);
+  EXPECT_TRUE(RunsOnly(kMud));
+  EXPECT_FLOAT_EQ(Hub().playerAnimation->animator->speed(), Effect().speedSlow);
+  Lift(0, "MoveButtons/Right");
 }
 
 TEST_F(PlayerEffectTest, TheWallSlideRaisesItsDustWhileItLasts) {
