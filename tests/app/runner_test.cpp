@@ -310,10 +310,23 @@ TEST_F(RunnerTest, DyingOnTheSpikesAndAnsweringNoContinuesAtTheCheckpointWithHal
   EXPECT_EQ(r.gold, game::UIResourcesData{}.gold) << "gold unchanged";
 }
 
+// The mana a skill object's template costs, as authored.
+float SkillCost(const std::string& name) {
+  const auto t = nlohmann::json::parse(std::ifstream(std::string(GAME_DATA_DIR) + "/templates/" + name + ".json"));
+  float cost = -1;
+  auto walk = [&](auto& self, const nlohmann::json& o) -> void {
+    for (const auto& c : o.value("components", nlohmann::json::array()))
+      if (c.contains("lossMana")) cost = c["lossMana"];
+    for (const auto& child : o.value("children", nlohmann::json::array())) self(self, child);
+  };
+  walk(walk, t);
+  return cost;
+}
+
 // The combat replay from a fresh slot: the hero runs over the plank, the
 // earth and the mud, breaks the near crate with the first hit of a ground
 // combo, strikes 2 and 3 and 1 again, jumps for the air combo 4-5-6, lands
-// and dashes. The run ends while the dash cools down. (Frame 351 of it, drawn
+// and dashes, then casts Skill_1 while the dash cools down. (Frame 351 of it, drawn
 // offscreen, shows the second pose of hit 1, its slash and the mud's dust.)
 TEST_F(RunnerTest, TheCombatReplayBreaksTheNearCrateWithBothCombosAndDashes) {
   // The dash comes at frame 530 and cools down for 60 frames; a cast fits in between.
@@ -344,6 +357,7 @@ TEST_F(RunnerTest, TheCombatReplayBreaksTheNearCrateWithBothCombosAndDashes) {
   const nlohmann::json* pool = find("SkillManager");
   ASSERT_NE(pool, nullptr);
   const auto& objectsOld = fields(pool, "SkillManager")["objectsOld"];
+  EXPECT_EQ(objectsOld[0]["allGameObject"].size(), 1u) << "the cast's skill";
   for (size_t n = 1; n <= 6; ++n) {
     EXPECT_EQ(objectsOld[n]["allGameObject"].size(), 1u) << "pool " << n << ", hit 1 reused for its second stroke";
   }
@@ -366,7 +380,45 @@ TEST_F(RunnerTest, TheCombatReplayBreaksTheNearCrateWithBothCombosAndDashes) {
   const auto resources = game::SaveGame::LoadData("Key_ResourcesKey_Slot");
   engine::Preferences::Close();
   ASSERT_TRUE(resources);
-  EXPECT_EQ(game::SaveJson::Read<game::UIResourcesData>(*resources).hp, 100);
+  const auto stored = game::SaveJson::Read<game::UIResourcesData>(*resources);
+  EXPECT_EQ(stored.hp, 100);
+  EXPECT_EQ(stored.mana, 100 - SkillCost("Player_Skill_1")) << "the cast paid for Skill_1";
+}
+
+// A slot with the aimed bolt equipped: the hero stops on the plank, aims by
+// dragging from the skill button and lets go. The bolt crosses the gap and
+// breaks the crate on the high block, and the slot pays the bolt's mana.
+TEST_F(RunnerTest, TheAimedBoltBreaksTheFarCrateAndPaysItsMana) {
+  const std::string key = "Key_ResourcesKey_Slot";
+  {
+    game::UIResourcesData equipped;
+    equipped.typeResourcesItemData = game::TypeResourcesItemData::Skill_2;
+    engine::Preferences::Open(dir.string());
+    game::SaveGame::SaveData(game::SaveJson::Write(equipped), key, false);
+    engine::Preferences::Close();
+  }
+  const std::string dump = (dir / "state.json").string();
+  ASSERT_EQ(Run({"--headless", "--scene", "_Sample", "--fixed-clock", "--seed", "1", "--frames", "560", "--input",
+                 GAME_FIXTURE_DIR "/play/aimed_shot.input", "--dump-state", dump}),
+            0)
+      << log;
+  const auto scenes = nlohmann::json::parse(std::ifstream(dump));
+  ASSERT_EQ(scenes.size(), 1u);
+  bool farCrate = false, nearCrate = false;
+  for (const auto& o : scenes[0]["objects"]) {
+    farCrate = farCrate || o["path"] == "CrateFar";
+    nearCrate = nearCrate || o["path"] == "CrateNear";
+  }
+  EXPECT_FALSE(farCrate) << "the bolt broke the crate across the gap";
+  EXPECT_TRUE(nearCrate) << "the hero hopped over the near one";
+
+  engine::Preferences::Open(dir.string());
+  const auto resources = game::SaveGame::LoadData(key);
+  engine::Preferences::Close();
+  ASSERT_TRUE(resources);
+  const auto stored = game::SaveJson::Read<game::UIResourcesData>(*resources);
+  EXPECT_EQ(stored.typeResourcesItemData, game::TypeResourcesItemData::Skill_2);
+  EXPECT_EQ(stored.mana, 100 - SkillCost("Player_Skill_2"));
 }
 
 }  // namespace
