@@ -111,7 +111,7 @@ void EnemyController::Start() {
     returnToken_ = spawner->idAction.Subscribe(this, [this](int i) { GetActive(i); });
   if (!spawner_ || !hero) {
     idle_ = true;
-    Log::Error("EnemyController on '{}': no {} in this scene; the enemy stands idle", name(),
+    Log::Error("EnemyController on '{}': no {} in this scene; the enemy stands idle", gameObject()->Path(),
                !spawner_ ? "SpawnManager" : "object tagged \"Player\"");
   }
   rb = GetComponent<Rigidbody2D>();
