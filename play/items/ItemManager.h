@@ -26,7 +26,7 @@ class ItemManager : public ObjectManager<ItemManager> {
  public:
   Ref<SOItemManager> sOItemManager;
   std::vector<TypeResourcesItem> typeResourcesItems;  // the kind of each pool index, built at scene start
-  Vector2 force{0, 300};  // y the upward throw; x is drawn again before every throw
+  Vector2 force{0, 150};  // y the upward throw; x is drawn again before every throw
 
   void Fields(FieldSet& f) override;
   void OnLoaded(LoadContext& ctx) override;

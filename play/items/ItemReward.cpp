@@ -1,6 +1,6 @@
 #include "play/items/ItemReward.h"
 
-#include <string>
+#include <fmt/format.h>
 
 #include "engine/data/FieldSet.h"
 #include "engine/data/TypeRegistry.h"
@@ -19,8 +19,8 @@ void ItemReward::Fields(FieldSet& f) { f("lists", lists); }
 void ItemReward::OnLoaded(LoadContext& ctx) {
   for (std::size_t i = 0; i < lists.size(); ++i)
     if (lists[i].count.x > lists[i].count.y)
-      ctx.Error("lists", "entry " + std::to_string(i) + " has count.x " + std::to_string(lists[i].count.x) +
-                             " above count.y " + std::to_string(lists[i].count.y) + "; x is the least, y the most");
+      ctx.Error("lists", fmt::format("entry {} has count.x {} above count.y {}; x is the least, y the most", i,
+                                     lists[i].count.x, lists[i].count.y));
 }
 
 int ItemReward::DrawCount(Vector2 count) {
@@ -30,11 +30,8 @@ int ItemReward::DrawCount(Vector2 count) {
 }
 
 void ItemReward::GetItem(Vector3 position) {
-  ItemManager* pool = ItemManager::Instance();
-  if (!pool) {
-    Log::Error("ItemReward on '{}': no item pool in this scene; its loot is lost", gameObject()->name);
-    return;
-  }
+  ItemManager* pool = pool_.Get(*this, "loot");
+  if (!pool) return;
   for (const ListItem& entry : lists) pool->SpawnItem(entry.typeResourcesItem, position, DrawCount(entry.count));
 }
 

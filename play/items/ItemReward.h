@@ -4,12 +4,15 @@
 // a random number of drops between the entry's least and most.
 #include <vector>
 
+#include "core/foundation/Singleton.h"
 #include "core/foundation/TypeResourcesItem.h"
 #include "engine/runtime/Math.h"
 #include "engine/scene/Behaviour.h"
 
 namespace game {
 using namespace engine;
+
+class ItemManager;
 
 class ItemReward : public Behaviour {
  public:
@@ -29,6 +32,9 @@ class ItemReward : public Behaviour {
   void GetItem(Vector3 position);
   // How many drops one entry throws: drawn from [x, y] when y > 1, else 1.
   static int DrawCount(Vector2 count);
+
+ private:
+  ServiceLookup<ItemManager> pool_{"item pool"};
 };
 
 }  // namespace game

@@ -4,11 +4,14 @@
 // music plays and the effects are made.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/services/AudioManager.h"
 #include "core/services/EffectManager.h"
 #include "core/services/GameManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "play/items/ItemManager.h"
 #include "tests/play/PlayTest.h"
 
 namespace game::test {
@@ -74,6 +77,16 @@ TEST_P(GameplaySceneTest, StartsWithItsManagersInOrderAndNoComplaint) {
   ASSERT_NE(effects, nullptr);
   ASSERT_FALSE(effects->particleManagers.empty());
   for (const ParticleManager& p : effects->particleManagers) EXPECT_TRUE(p.particleSystem) << static_cast<int>(p.tyResourcesEffect);
+
+  // Every world item kind can be thrown, each from its own pool.
+  ItemManager* drops = ItemManager::Instance();
+  ASSERT_NE(drops, nullptr);
+  using Item = TypeResourcesItem;
+  for (Item kind : {Item::Gold, Item::HP, Item::Mana, Item::Damage, Item::Stone, Item::Light, Item::Meat, Item::String,
+                    Item::Skull, Item::Leather, Item::Eye, Item::Bone})
+    EXPECT_EQ(std::count(drops->typeResourcesItems.begin(), drops->typeResourcesItems.end(), kind), 1)
+        << static_cast<int>(kind);
+  EXPECT_EQ(drops->objects.size(), drops->objectsOld.size());
 }
 
 TEST_F(PlayTest, PlayTimeNeverGoesBackwardsAcrossRealSceneLoads) {
