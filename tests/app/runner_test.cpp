@@ -325,7 +325,7 @@ class EnemyLootTest : public RunnerTest {
  protected:
   static constexpr int kGoblin = 11, kCaster = 12, kChest = 14, kPickup = 15;
   static constexpr std::int64_t kPlanted = 100;  // seconds of play
-  static constexpr int kFrameA = 760;   // the last coin credited
+  static constexpr int kFrameA = 860;   // the last coin credited
   static constexpr int kFrameB = 1891;  // the first pass past the goblin's return moment (play time 131)
 
   void Plant() {
