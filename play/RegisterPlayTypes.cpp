@@ -12,13 +12,20 @@
 #include "play/combat/DamageSenderMultiOfPlayer.h"
 #include "play/combat/DamagerSenderOfTrap.h"
 #include "play/combat/IDirection.h"
+#include "play/enemies/EnemyController.h"
+#include "play/enemies/EnemyDamageSender.h"
+#include "play/enemies/EnemyProjectile.h"
 #include "play/input/InputManager.h"
+#include "play/items/ChestController.h"
+#include "play/items/ItemContact.h"
 #include "play/items/ItemManager.h"
 #include "play/items/ItemReward.h"
 #include "play/items/ItemTrigger.h"
 #include "play/items/ProcessDuty.h"
 #include "play/items/SOItem.h"
 #include "play/items/SOItemManager.h"
+#include "play/items/SpawnItem.h"
+#include "play/items/SpawnManager.h"
 #include "play/player/ADSDie.h"
 #include "play/player/DamageReceiverOfPlayer.h"
 #include "play/player/PlayerAnimation.h"
@@ -33,6 +40,7 @@
 #include "play/player/Player_Skill_2.h"
 #include "play/player/Player_Skill_Recover.h"
 #include "play/world/EffectAttack.h"
+#include "play/world/TargetPlayer.h"
 
 namespace game {
 
@@ -66,6 +74,14 @@ void RegisterPlayTypes() {
   types.Register<ItemReward>("ItemReward");
   types.Register<ItemTrigger>("ItemTrigger");
   types.Register<ProcessDuty>("ProcessDuty");
+  types.Register<EnemyController>("EnemyController");
+  types.Register<EnemyDamageSender>("EnemyDamageSender");
+  types.Register<EnemyProjectile>("EnemyProjectile");
+  types.Register<TargetPlayer>("TargetPlayer");
+  types.Register<SpawnManager>("SpawnManager");
+  types.Register<SpawnItem>("SpawnItem");
+  types.Register<ItemContact>("ItemContact");
+  types.Register<ChestController>("ChestController");
   engine::Assets::RegisterConfigType<SOItemManager>("SOItemManager");
   engine::Assets::RegisterConfigType<SOItem>("SOItem");
   engine::Assets::RegisterConfigType<SOSkillManager>("SOSkillManager");
