@@ -94,6 +94,11 @@ void LoopbackServer::RequireAuth(bool on) {
   requireAuth_ = on;
 }
 
+void LoopbackServer::RefuseEveryToken(bool on) {
+  std::lock_guard lock(mutex_);
+  refuseAll_ = on;
+}
+
 std::vector<LoopbackServer::Seen> LoopbackServer::Requests() const {
   std::lock_guard lock(mutex_);
   return seen_;
@@ -134,7 +139,7 @@ void LoopbackServer::Routes() {
     if (faulted(req, res)) return;
     std::lock_guard lock(mutex_);
     std::string auth = req.get_header_value("Authorization");
-    if (requireAuth_ && (!auth.starts_with("Bearer ") || !idTokens_.contains(auth.substr(7)))) {
+    if (refuseAll_ || (requireAuth_ && (!auth.starts_with("Bearer ") || !idTokens_.contains(auth.substr(7))))) {
       res.status = 401;
       res.set_content(R"({"error":"Unauthorized request."})", "application/json");
       return;

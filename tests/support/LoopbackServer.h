@@ -53,6 +53,8 @@ class LoopbackServer {
   void ExpireIdTokens();
   // Requests to /db without a valid id token answer 401.
   void RequireAuth(bool on);
+  // Requests to /db answer 401 whatever token they carry (its access rules refuse).
+  void RefuseEveryToken(bool on);
 
   std::vector<Seen> Requests() const;
   std::size_t RefreshCount() const;
@@ -71,7 +73,7 @@ class LoopbackServer {
   cloud::MapLeafStore tree_;
   std::set<std::string> idTokens_, refreshTokens_;
   Fault fault_ = Fault::None;
-  bool requireAuth_ = true, releasing_ = false;
+  bool requireAuth_ = true, refuseAll_ = false, releasing_ = false;
   int issued_ = 0;
   std::size_t refreshes_ = 0;
 };
