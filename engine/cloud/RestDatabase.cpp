@@ -1,5 +1,7 @@
 #include "engine/cloud/RestDatabase.h"
 
+#include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 #include "engine/cloud/JsonTree.h"
@@ -30,8 +32,13 @@ std::string RestDatabase::UrlOf(const DataRequest& request) const {
 }
 
 HttpResponse RestDatabase::Send(const HttpRequest& base) {
+  // The sending again after a refresh has only what is left of the time-out.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(base.timeoutMs);
   auto attempt = [&](const std::optional<std::string>& token) {
     HttpRequest r = base;
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    r.timeoutMs = static_cast<int>(std::max<long long>(1, left.count()));
+    r.connectTimeoutMs = std::min(r.connectTimeoutMs, r.timeoutMs);
     if (token) r.headers.emplace_back("Authorization", "Bearer " + *token);
     return HttpClient::Perform(r);
   };

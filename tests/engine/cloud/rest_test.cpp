@@ -70,6 +70,7 @@ TEST_F(Rest, WritesAndRemovalsSendTheValueAndTheToken) {
 }
 
 TEST_F(Rest, AnExpiredTokenIsRefreshedOnceAndTheRequestSentAgain) {
+  LogCapture log;
   server->Plant("u", "1");
   server->ExpireIdTokens();
   auto t = Await(root.Child("u").GetValueAsync());
@@ -87,6 +88,8 @@ TEST_F(Rest, AnExpiredTokenIsRefreshedOnceAndTheRequestSentAgain) {
   EXPECT_EQ(server->RefreshCount(), 1u);
   EXPECT_EQ(Last().authorization, "Bearer id-2");
   ExpectNoTokenInAnyAddress();
+  EXPECT_FALSE(log.Contains("id-"));
+  EXPECT_FALSE(log.Contains("refresh-"));
 }
 
 TEST_F(Rest, ARefusalAfterTheRefreshEndsFaultedWithoutASecondRefresh) {
