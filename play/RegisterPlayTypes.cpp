@@ -32,6 +32,9 @@
 #include "play/player/Player_Skill_1.h"
 #include "play/player/Player_Skill_2.h"
 #include "play/player/Player_Skill_Recover.h"
+#include "play/world/CheckPoint.h"
+#include "play/world/Gate.h"
+#include "play/world/GateMove.h"
 
 namespace game {
 
@@ -64,6 +67,9 @@ void RegisterPlayTypes() {
   types.Register<ItemReward>("ItemReward");
   types.Register<ItemTrigger>("ItemTrigger");
   types.Register<ProcessDuty>("ProcessDuty");
+  types.Register<CheckPoint>("CheckPoint");
+  types.Register<Gate>("Gate");
+  types.Register<GateMove>("GateMove");
   engine::Assets::RegisterConfigType<SOItemManager>("SOItemManager");
   engine::Assets::RegisterConfigType<SOItem>("SOItem");
   engine::Assets::RegisterConfigType<SOSkillManager>("SOSkillManager");
