@@ -25,7 +25,7 @@ constexpr const char* kTimeKey = "Key_TimePlayGameKey_Slot";
 
 class PlayTimeTest : public DataManagerTest {
  protected:
-  // A store in a fresh scene, mirrored into a recording database.
+  // A store in a fresh scene, mirrored into a database in memory.
   DataManager* Start(const std::string& name = "Level") {
     store = StartScene(true, name);
     db = Mirror(store);
@@ -34,13 +34,13 @@ class PlayTimeTest : public DataManagerTest {
   // The play-time texts sent to the cloud, in order.
   std::vector<std::string> MirroredTimes() const {
     std::vector<std::string> out;
-    for (auto& w : db->writes)
-      if (w.path == "UserID: _TestUserID/" + std::string(kTimeKey)) out.push_back(w.json);
+    for (auto& w : db->Writes())
+      if (w.path == NodePath(kTimeKey)) out.push_back(w.json);
     return out;
   }
 
   DataManager* store = nullptr;
-  std::shared_ptr<RecordingDatabase> db;
+  std::shared_ptr<engine::test::MemoryDatabase> db;
 };
 
 TEST_F(PlayTimeTest, CountsRealSecondsAlsoWhileTheGameIsPaused) {
