@@ -11,7 +11,7 @@ PACKAGES=(
   libssl-dev openssl
   libcurl4-openssl-dev
   libsqlite3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   libcli11-dev libfmt-dev libspdlog-dev
   libtweeny-dev
   fonts-dejavu-core

@@ -19,6 +19,7 @@ struct State {
   std::shared_ptr<TreeDatabase> database;
   std::shared_ptr<AuthService> auth;
   bool databaseMade = false, authMade = false;
+  bool usable = false;  // the last Configure succeeded
 };
 State& St() {
   static State s;
@@ -68,6 +69,12 @@ bool LoadOverrides(const std::string& file, ServiceSettings& into) {
   return true;
 }
 
+// Settings that failed to load make no services: nothing half configured.
+bool Usable() {
+  CloudServices::Settings();
+  return St().usable;
+}
+
 }  // namespace
 
 bool CloudServices::Configure(const std::string& overridesFile) {
@@ -80,6 +87,7 @@ bool CloudServices::Configure(const std::string& overridesFile) {
     }
   }
   St().settings = std::move(s);
+  St().usable = ok;
   return ok;
 }
 
@@ -97,7 +105,7 @@ std::shared_ptr<AuthService> CloudServices::DefaultAuth() {
   auto& s = St();
   if (!s.authMade) {
     s.authMade = true;
-    s.auth = cloud::MakeAuth(Settings(), CloudDirectory(), Application::SaveDirectory());
+    if (Usable()) s.auth = cloud::MakeAuth(Settings(), CloudDirectory(), Application::SaveDirectory());
   }
   return s.auth;
 }
@@ -106,7 +114,7 @@ std::shared_ptr<TreeDatabase> CloudServices::DefaultDatabase() {
   auto& s = St();
   if (!s.databaseMade) {
     s.databaseMade = true;
-    if (Settings().Check().empty()) s.database = cloud::MakeDatabase(Settings(), CloudDirectory(), DefaultAuth());
+    if (Usable()) s.database = cloud::MakeDatabase(Settings(), CloudDirectory(), DefaultAuth());
   }
   return s.database;
 }
@@ -118,8 +126,8 @@ DatabaseReference CloudServices::RootReference() {
 
 Task<DependencyStatus> CloudServices::CheckAndFixDependenciesAsync() {
   const ServiceSettings& s = Settings();
-  if (auto why = s.Check(); !why.empty()) {
-    Log::Warning("cloud services unavailable: {}", why);
+  if (!Usable()) {
+    Log::Warning("cloud services unavailable: the service settings could not be used");
     return Task<DependencyStatus>::FromResult(DependencyStatus::Unavailable);
   }
   if (s.backend != "embedded") return Task<DependencyStatus>::FromResult(DependencyStatus::Available);

@@ -25,7 +25,7 @@ class CloudServices {
   // leaves the services usable as far as they are.
   static Task<DependencyStatus> CheckAndFixDependenciesAsync();
 
-  // The default instances, made on first use.
+  // The default instances, made on first use; none when the settings are bad.
   static std::shared_ptr<TreeDatabase> DefaultDatabase();
   static std::shared_ptr<AuthService> DefaultAuth();
   // The root of the default database.
@@ -36,7 +36,8 @@ class CloudServices {
   static std::string CloudDirectory();
   static void SetCloudDirectory(std::string dir);  // --cloud-dir
   // Reads the settings asset, then the overrides file when not empty
-  // (--services); false with the errors logged when either is bad.
+  // (--services); false with the errors logged when either is bad, and then
+  // there is no database and no auth service until it succeeds.
   static bool Configure(const std::string& overridesFile);
 
   // Tests put their own backends in place.

@@ -20,7 +20,8 @@ namespace engine {
 
 // A read, plain or ordered. Ordered: the children of the place, ascending
 // by the value at their child path `OrderByChild` names (a child lacking it
-// comes first; ties go by key), the last n of them with `LimitToLast(n)`.
+// comes first; ties go by key), the last n of them with `LimitToLast(n)`
+// (by key when no child path is named).
 class Query {
  public:
   Task<DataSnapshot> GetValueAsync() const;

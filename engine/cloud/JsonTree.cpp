@@ -244,6 +244,7 @@ DataSnapshot Answer(const std::string& key, const Json& value, const DataQuery& 
     for (std::size_t i = 0; i < value.size(); ++i)
       if (!value[i].is_null()) entries.push_back({std::to_string(i), &value[i]});
   std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+    if (query.orderByChild.empty()) return KeyLess(a.key, b.key);  // a limit alone goes by key
     const Json& va = At(*a.child, query.orderByChild);
     const Json& vb = At(*b.child, query.orderByChild);
     if (ValueLess(va, vb)) return true;

@@ -112,6 +112,43 @@ std::string HttpClient::FormBody(const std::vector<std::pair<std::string, std::s
   return out;
 }
 
+namespace {
+
+using Headers = std::unique_ptr<curl_slist, ListDeleter>;
+
+Headers HeaderList(const HttpRequest& request) {
+  Headers headers;
+  auto add = [&](const std::string& line) { headers.reset(curl_slist_append(headers.release(), line.c_str())); };
+  if (!request.contentType.empty()) add("Content-Type: " + request.contentType);
+  add("Expect:");  // no 100-continue round trip
+  for (auto& [name, value] : request.headers) add(name + ": " + value);
+  return headers;
+}
+
+// Everything but the answer's destination; certificates and host names are
+// always verified, and redirects are never followed.
+void SetUp(CURL* c, const HttpRequest& request, curl_slist* headers, char* errorText) {
+  curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, MethodName(request.method));
+  if (request.method == HttpMethod::Get) curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+  if (!request.body.empty() || request.method == HttpMethod::Put || request.method == HttpMethod::Post) {
+    curl_easy_setopt(c, CURLOPT_POSTFIELDS, request.body.c_str());
+    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+  }
+  curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutMs));
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeoutMs));
+  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Collect);
+}
+
+}  // namespace
+
 HttpResponse HttpClient::Perform(const HttpRequest& request) {
   HttpResponse response;
   if (std::string why; !IsAllowedUrl(request.url, &why)) {
@@ -125,40 +162,18 @@ HttpResponse HttpClient::Perform(const HttpRequest& request) {
     response.error = "could not start an HTTP transfer";
     return response;
   }
-  CURL* c = curl.get();
   char errorText[CURL_ERROR_SIZE] = {};
-  curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, MethodName(request.method));
-  if (request.method == HttpMethod::Get) curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
-  if (!request.body.empty() || request.method == HttpMethod::Put || request.method == HttpMethod::Post) {
-    curl_easy_setopt(c, CURLOPT_POSTFIELDS, request.body.c_str());
-    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-  }
-  std::unique_ptr<curl_slist, ListDeleter> headers;
-  auto addHeader = [&](const std::string& line) { headers.reset(curl_slist_append(headers.release(), line.c_str())); };
-  if (!request.contentType.empty()) addHeader("Content-Type: " + request.contentType);
-  addHeader("Expect:");  // no 100-continue round trip
-  for (auto& [name, value] : request.headers) addHeader(name + ": " + value);
-  curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutMs));
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeoutMs));
-  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Collect);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &response.body);
-  CURLcode code = curl_easy_perform(c);
-  if (code != CURLE_OK) {
+  Headers headers = HeaderList(request);
+  SetUp(curl.get(), request, headers.get(), errorText);
+  curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &response.body);
+  if (CURLcode code = curl_easy_perform(curl.get()); code != CURLE_OK) {
     response.result = Classify(code);
     response.body.clear();
     response.error = std::string(ToString(response.result)) + ": " + (errorText[0] ? errorText : curl_easy_strerror(code));
     return response;
   }
   long status = 0;
-  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+  curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
   response.status = static_cast<int>(status);
   response.result = status >= 200 && status < 300 ? HttpResult::Ok : HttpResult::HttpError;
   if (!response.Ok()) response.error = "the server answered " + std::to_string(status);

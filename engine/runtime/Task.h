@@ -97,17 +97,16 @@ class Task {
   Task await_resume() const noexcept { return *this; }
 
  private:
+  // The continuations are queued before the end shows, so whoever sees the
+  // task ended finds them on the main-thread queue already.
   bool Finish(TaskStatus st, std::optional<Stored> v, std::string e) {
-    std::vector<std::function<void()>> conts;
-    {
-      std::lock_guard lock(s_->mutex);
-      if (Status() != TaskStatus::Pending) return false;
-      s_->value = std::move(v);
-      s_->error = std::move(e);
-      s_->status = st;
-      conts.swap(s_->continuations);
-    }
-    for (auto& c : conts) MainThread::Post(std::move(c));
+    std::lock_guard lock(s_->mutex);
+    if (Status() != TaskStatus::Pending) return false;
+    s_->value = std::move(v);
+    s_->error = std::move(e);
+    for (auto& c : s_->continuations) MainThread::Post(std::move(c));
+    s_->continuations.clear();
+    s_->status = st;
     return true;
   }
   std::shared_ptr<State> s_;

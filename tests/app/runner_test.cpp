@@ -148,7 +148,14 @@ TEST_F(RunnerTest, FailedOutputsAndRefusedRequestsFailTheRun) {
   };
   const std::string nan = Write("nan.input", "1 key down A\n2 pointer down 0 nan 5\n");
   const std::string shot = (dir / "none.png").string();
+  const std::string ftp = Write("ftp.json", R"({"backend":"ftp"})");
+  const std::string http = Write("http.json", R"({"backend":"rest","databaseUrl":"http://db.example.net"})");
   const Case cases[] = {
+      {{"--headless", "--frames", "1", "--services", ftp}, "backend: 'ftp' is neither"},
+      {{"--headless", "--frames", "1", "--services", http}, "databaseUrl: 'http://db.example.net' is plain http"},
+      {{"--headless", "--frames", "1", "--services", (dir / "none.json").string()}, "--services: "},
+      {{"--headless", "--frames", "1", "--services", ""}, "--services: needs a file or folder name"},
+      {{"--headless", "--frames", "1", "--deep-link", "game://signin?code=x"}, "--deep-link: this build has no sign-in"},
       {{"--headless", "--frames", "2", "--record", "/dev/full"},
        "record file /dev/full: cannot be written at its start: No space left on device"},
       {{"--headless", "--frames", "2", "--record", "/proc/version"}, "record file /proc/version: cannot be written"},
