@@ -20,6 +20,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Log.h"
 #include "tests/core/save/DataManagerFixture.h"
+#include "tests/support/LoopbackServer.h"
 
 namespace game::test {
 namespace {
@@ -185,6 +186,29 @@ TEST_F(LaunchTest, WithoutACloudProfileOrWhenTheReadFailsOnlyTheNoticeStays) {
     EXPECT_EQ(CloudValue("Key_Setting"), R"({"quality":2})") << "the cloud is left alone";
     Plant("Key_UserADS", "True");
   }
+}
+
+// ---- the restore on the REST backend, through a server on the loopback interface ----
+
+TEST_F(LaunchTest, ACloudProfileIsRestoredFromAHostedService) {
+  engine::test::LoopbackServer server;
+  const std::string services = saveDir + "/services.json";
+  std::ofstream(services) << server.ServicesJson();
+  ASSERT_TRUE(CloudServices::Configure(services));
+  Task<AuthUser> user = Wait(CloudServices::DefaultAuth()->SignInAnonymouslyAsync());
+  const std::string id = user.Result().UserId;
+  const std::string node = "UserID: " + id + "/";
+  server.Plant(node + "Key_UserInfor", R"({"Name":"Ann","Age":"12","avatar":1,"id":"p1","token":""})");
+  server.Plant(node + "Key_Slot", "2");
+  server.Plant(node + "Key_Resources0", R"({"gold":7})");
+  server.Plant(node + "Key_TimePlayGame2", "60");
+  Plant("Key_UserID", id);
+  Launch();
+  for (const char* key : {"Key_UserInfor", "Key_Slot", "Key_Resources0", "Key_TimePlayGame2"})
+    EXPECT_EQ(Stored(key), server.ValueAt(node + key)) << key;
+  EXPECT_EQ(LocalKeys(), (std::set<std::string>{"Key_UserID", "Key_UserADS", "Key_UserInfor", "Key_Slot",
+                                                "Key_Resources0", "Key_TimePlayGame2"}));
+  EXPECT_EQ(SaveJson::Read<UserIP>(server.ValueAt(node + "Key_UserIP")).ip, Application::DeviceUniqueIdentifier());
 }
 
 // ---- the roads on a database in memory, which shows every request ----
