@@ -14,7 +14,10 @@
 #include "core/save/DataManager.h"
 #include "core/save/SaveGame.h"
 #include "core/save/SaveJson.h"
+#include "engine/EngineModules.h"
+#include "engine/cloud/CloudServices.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/MainThread.h"
 #include "engine/store/Preferences.h"
 
 using namespace engine;
@@ -133,6 +136,34 @@ void UpsertLoadScene() {
   table.Upsert("Key_LoadScene0", bytes);
 }
 
+// The same save with the cloud reference set, on the embedded database: the
+// mirror only queues its write, so the main thread's cost stays that of the
+// local save. The continuations of the writes that have ended run on the
+// main thread, as a frame runs them, and count as the mirror's cost.
+void SaveStonesMirrored() {
+  DataManager& s = Store();
+  static const bool ready = [&] {
+    MainThread::BindToCurrentThread();
+    Application::SetContentDirectory(GAME_DATA_DIR);
+    RegisterEngineTypes();  // the service settings asset
+    CloudServices::SetCloudDirectory(BenchDir().string());
+    s.userID = "bench-player";
+    return true;
+  }();
+  (void)ready;
+  MainThread::Drain();
+  s.reference = CloudServices::RootReference();
+  SaveStones();
+  s.reference = DatabaseReference();
+}
+
+void SaveStonesUnmirrored() { SaveStones(); }
+
+void BM_SaveStoneRecord500Mirrored(benchmark::State& state) { Alternate(state, SaveStonesMirrored, SaveStonesUnmirrored); }
+void BM_SaveStoneRecord500Unmirrored(benchmark::State& state) {
+  Alternate(state, SaveStonesUnmirrored, SaveStonesMirrored);
+}
+
 void BM_SaveStoneRecord500(benchmark::State& state) { Alternate(state, SaveStones, UpsertStones); }
 void BM_PlainUpsertStoneRecord500(benchmark::State& state) { Alternate(state, UpsertStones, SaveStones); }
 void BM_SaveLoadSceneRecord(benchmark::State& state) { Alternate(state, SaveLoadScene, UpsertLoadScene); }
@@ -168,14 +199,20 @@ BENCHMARK(BM_SaveStoneRecord500)->UseManualTime()->Unit(benchmark::kMicrosecond)
 BENCHMARK(BM_PlainUpsertStoneRecord500)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveLoadSceneRecord)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainUpsertLoadSceneRecord)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveStoneRecord500Mirrored)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveStoneRecord500Unmirrored)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadAllRecords)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainRead17)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench::RunWithRatios(argc, argv,
+  const int status = bench::RunWithRatios(argc, argv,
                               {{"BM_SaveStoneRecord500/manual_time", "BM_PlainUpsertStoneRecord500/manual_time", 1.5},
                                {"BM_SaveLoadSceneRecord/manual_time", "BM_PlainUpsertLoadSceneRecord/manual_time", 1.5},
+                               {"BM_SaveStoneRecord500Mirrored/manual_time",
+                                "BM_SaveStoneRecord500Unmirrored/manual_time", 1.2},
                                {"BM_LoadAllRecords", "BM_PlainRead17", std::numeric_limits<double>::infinity()}});
+  CloudServices::Shutdown();  // the queued mirror writes land before exit
+  return status;
 }

@@ -96,6 +96,13 @@ TEST_F(SceneExitTest, TheMarkComesBeforeTheFade) {
   EXPECT_EQ(Player().GetComponent<Rigidbody2D>()->velocity(), (Vector2{0, 0})) << "the player stops in the exit";
 }
 
+// A build that leaves the lobby out, so that a vocabulary scene can be missing from it.
+void WithoutTheLobby() {
+  std::vector<std::string> scenes = SceneManager::BuildScenes();
+  std::erase(scenes, "Lobby");
+  SceneManager::SetBuildScenes(std::move(scenes));
+}
+
 struct BadExit {
   int target;
   const char* message;
@@ -107,6 +114,7 @@ const BadExit kBadExits[] = {
 };
 
 TEST_F(SceneExitTest, AnExitToNoSceneOfTheBuildIsALoadError) {
+  WithoutTheLobby();
   for (const BadExit& b : kBadExits) {
     LogCapture log;
     const std::string scene = R"({"objects":[{"id":1,"name":"Exit","components":[

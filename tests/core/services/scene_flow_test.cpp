@@ -414,7 +414,7 @@ struct BadName {
 
 const BadName kBadNames[] = {
     {"a load of no scene", [](GameManager& g) { g.LoadScene("No_Scene"); }, "LoadScene was asked for 'No_Scene'"},
-    {"a load of the lobby, not in the build", [](GameManager& g) { g.LoadScene("Lobby"); },
+    {"a load of the lobby, left out of the build", [](GameManager& g) { g.LoadScene("Lobby"); },
      "LoadScene was asked for 'Lobby'"},
     {"a fade to no scene", [](GameManager& g) { g.EnableImageLoad("No_Scene"); },
      "EnableImageLoad was asked for 'No_Scene'"},
@@ -422,11 +422,15 @@ const BadName kBadNames[] = {
      "EnableImageLoad was asked for 'valley'"},
     {"a teleport to no scene", [](GameManager& g) { g.MoveByTelePost(Scene::No_Scene); },
      "MoveByTelePost was asked for 'No_Scene'"},
-    {"a teleport to the lobby", [](GameManager& g) { g.MoveByTelePost(Scene::Lobby); },
+    {"a teleport to the lobby, left out of the build", [](GameManager& g) { g.MoveByTelePost(Scene::Lobby); },
      "MoveByTelePost was asked for 'Lobby'"},
 };
 
 TEST_F(SceneFlowTest, ANameNotInTheBuildIsAnErrorAndStartsNothing) {
+  // A build that leaves the lobby out.
+  std::vector<std::string> scenes = SceneManager::BuildScenes();
+  std::erase(scenes, "Lobby");
+  SceneManager::SetBuildScenes(std::move(scenes));
   for (const BadName& b : kBadNames) {
     SCOPED_TRACE(b.what);
     GameManager& hub = StartFadedIn();
