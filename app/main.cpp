@@ -46,7 +46,11 @@ bool CheckFlagsServed(const RunOptions& o) {
   if (!o.inputFile.empty() && !EngineHasModule("input")) ok = Refuse("--input", "input");
   if (!o.recordFile.empty() && !EngineHasModule("input")) ok = Refuse("--record", "input");
   if (!o.cloudDir.empty() && !EngineHasModule("cloud")) ok = Refuse("--cloud-dir", "cloud");
-  if (!o.deepLink.empty() && !EngineHasModule("net")) ok = Refuse("--deep-link", "network");
+  if (!o.servicesFile.empty() && !EngineHasModule("cloud")) ok = Refuse("--services", "cloud");
+  if (!o.deepLink.empty()) {
+    std::fprintf(stderr, "game: --deep-link: this build has no sign-in to take the link yet\n");
+    ok = false;
+  }
   return ok;
 }
 
@@ -152,6 +156,8 @@ int main(int argc, char** argv) {
   app.add_option("--save-dir", o.saveDir, "Keep the device store in DIR")->check(kNamed);
   app.add_option("--cloud-dir", o.cloudDir, "Keep the embedded cloud files in DIR")->check(kNamed);
   app.add_option("--device-id", o.deviceId, "Use ID as this device's identifier");
+  app.add_option("--services", o.servicesFile, "Override fields of the service settings from FILE (JSON)")
+      ->check(kNamed);
   app.add_flag("--offline", o.offline, "Start with the network unreachable");
   app.add_option("--utc", o.utc, "Fix the UTC clock (ISO 8601)");
   app.add_option("--deep-link", o.deepLink, "Deliver a deep link at start");

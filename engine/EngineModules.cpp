@@ -34,6 +34,12 @@ GAME_MODULE_HOOKS(Tween)
 #ifdef GAME_HAS_LOCALE
 GAME_MODULE_HOOKS(Locale)
 #endif
+#ifdef GAME_HAS_NET
+GAME_MODULE_HOOKS(Net)
+#endif
+#ifdef GAME_HAS_CLOUD
+GAME_MODULE_HOOKS(Cloud)
+#endif
 
 void RegisterEngineTypes() {
 #ifdef GAME_HAS_RENDER
@@ -60,9 +66,21 @@ void RegisterEngineTypes() {
 #ifdef GAME_HAS_LOCALE
   RegisterLocaleTypes();
 #endif
+#ifdef GAME_HAS_NET
+  RegisterNetTypes();
+#endif
+#ifdef GAME_HAS_CLOUD
+  RegisterCloudTypes();
+#endif
 }
 
 void InstallEngineSystems([[maybe_unused]] const RunOptions& options) {
+#ifdef GAME_HAS_NET
+  InstallNetSystems(options);
+#endif
+#ifdef GAME_HAS_CLOUD
+  InstallCloudSystems(options);
+#endif
 #ifdef GAME_HAS_INPUT
   InstallInputSystems(options);
 #endif

@@ -423,7 +423,7 @@ void DataManager::ReferenceToServer() {
 void DataManager::SaveRealtimeDataBase(const std::string& key, const std::string& value) {
   if (!reference) return;
   try {
-    reference->SetRawJsonValueAsync("UserID: " + userID + "/" + key, value);
+    reference.Child("UserID: " + userID + "/" + key).SetRawJsonValueAsync(value);
   } catch (const std::exception&) {
     // Cloud writes are never awaited and their failures are dropped.
   }

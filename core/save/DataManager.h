@@ -19,7 +19,6 @@
 #include "core/foundation/Enums.h"
 #include "core/foundation/Singleton.h"
 #include "core/save/BossData.h"
-#include "core/save/DatabaseReference.h"
 #include "core/save/FinishGame.h"
 #include "core/save/GiftfFestival.h"
 #include "core/save/KeyData.h"
@@ -32,6 +31,7 @@
 #include "core/save/TypeDutyManager.h"
 #include "core/save/UIItemData.h"
 #include "core/save/UIResourcesData.h"
+#include "engine/cloud/DatabaseReference.h"
 #include "engine/runtime/Event.h"
 
 namespace game {
@@ -45,7 +45,7 @@ class DataManager : public Singleton<DataManager> {
 
   // Record types are named with game:: inside the class, where the
   // accessors of the same names hide them.
-  std::shared_ptr<DatabaseReference> reference;  // none until ReferenceToServer sets it
+  DatabaseReference reference;  // the database root; none until ReferenceToServer sets it
   bool adsStart = false;
   std::string userID;
   game::PlayerDataInfor playerDataInfor;

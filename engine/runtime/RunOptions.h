@@ -29,6 +29,7 @@ struct RunOptions {
   std::string saveDir;
   std::string cloudDir;
   std::string deviceId;
+  std::string servicesFile;  // overrides of the service settings
   bool offline = false;
   std::string utc;
   std::string deepLink;

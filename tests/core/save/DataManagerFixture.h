@@ -1,6 +1,6 @@
 #pragma once
 // A headless engine with the core types registered, a scene holding the
-// save store, and a cloud database that only records what it is sent.
+// save store, and a cloud database in memory that records what it is sent.
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,20 +11,9 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/store/Preferences.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/MemoryDatabase.h"
 
 namespace game::test {
-
-class RecordingDatabase : public DatabaseReference {
- public:
-  struct Write {
-    std::string path;
-    std::string json;
-  };
-  void SetRawJsonValueAsync(const std::string& path, const std::string& json) override {
-    writes.push_back({path, json});
-  }
-  std::vector<Write> writes;
-};
 
 class DataManagerTest : public engine::test::EngineTest {
  protected:
@@ -47,9 +36,9 @@ class DataManagerTest : public engine::test::EngineTest {
     return engine::FindObjectOfType<DataManager>(true);
   }
 
-  std::shared_ptr<RecordingDatabase> Mirror(DataManager* store) {
-    auto db = std::make_shared<RecordingDatabase>();
-    store->reference = db;
+  std::shared_ptr<engine::test::MemoryDatabase> Mirror(DataManager* store) {
+    auto db = engine::test::MemoryDatabase::Make();
+    store->reference = db->RootReference();
     return db;
   }
 

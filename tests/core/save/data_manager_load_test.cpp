@@ -60,7 +60,7 @@ TEST_F(DataManagerTest, DefaultsAreNeverMirrored) {
   DataManager* menu = StartScene(false);
   auto db = Mirror(menu);
   menu->LoadAllData();
-  EXPECT_TRUE(db->writes.empty());
+  EXPECT_TRUE(db->Writes().empty());
   EXPECT_TRUE(Preferences::HasKey("Key_TimeFinishGame"));
 }
 

@@ -27,14 +27,14 @@ class DataManagerSaveTest : public DataManagerTest {
   // under the user's node.
   std::string Written(const std::string& key) {
     std::string local = Stored(key);
-    EXPECT_FALSE(db->writes.empty());
-    if (db->writes.empty()) return local;
-    EXPECT_EQ(db->writes.back().path, "UserID: _TestUserID/" + key);
-    EXPECT_EQ(db->writes.back().json, local);
+    EXPECT_FALSE(db->Writes().empty());
+    if (db->Writes().empty()) return local;
+    EXPECT_EQ(db->Writes().back().path, "UserID: _TestUserID/" + key);
+    EXPECT_EQ(db->Writes().back().json, local);
     return local;
   }
   DataManager* store = nullptr;
-  std::shared_ptr<RecordingDatabase> db;
+  std::shared_ptr<engine::test::MemoryDatabase> db;
 };
 
 TEST_F(DataManagerSaveTest, EveryOperationWritesItsWholeRecordLocallyAndToTheCloud) {
@@ -75,29 +75,29 @@ TEST_F(DataManagerSaveTest, EveryOperationWritesItsWholeRecordLocallyAndToTheClo
   store->SaveDataSlot("2");
   EXPECT_EQ(Written("Key_Slot"), "2");
   store->SaveDataBoss(Scene::Cave);
-  EXPECT_EQ(db->writes.back().path, "UserID: _TestUserID/Key_BossData2");  // the new slot from now on
+  EXPECT_EQ(db->Writes().back().path, "UserID: _TestUserID/Key_BossData2");  // the new slot from now on
 }
 
 TEST_F(DataManagerSaveTest, UnchangedRecordsAreWrittenToo) {
   store->SaveDataBoss(Scene::Castle);
-  const std::size_t before = db->writes.size();
+  const std::size_t before = db->Writes().size();
   store->SaveDataBoss(Scene::Castle);
   store->SavaDataLoadScene(Scene::Empty, true, true);  // no entry: nothing changes
-  ASSERT_EQ(db->writes.size(), before + 2);
-  EXPECT_EQ(db->writes[before].json, R"({"typeResourcesScenes":[25]})");
+  ASSERT_EQ(db->Writes().size(), before + 2);
+  EXPECT_EQ(db->Writes()[before].json, R"({"typeResourcesScenes":[25]})");
   EXPECT_EQ(Written("Key_LoadScene0"), SaveJson::Write(LoadSceneData{}));
 }
 
 TEST_F(DataManagerSaveTest, UserIdAndNoticeStayOnTheDevice) {
   store->SaveUserID("abc");
   store->SaveADSStart();
-  EXPECT_TRUE(db->writes.empty());
+  EXPECT_TRUE(db->Writes().empty());
   EXPECT_EQ(Stored("Key_UserID"), "abc");
   EXPECT_EQ(Stored("Key_UserADS"), "True");
   EXPECT_TRUE(store->AdsStart());
   EXPECT_TRUE(store->CheckUserADS());
   store->SaveDataSlot("1");
-  EXPECT_EQ(db->writes.back().path, "UserID: abc/Key_Slot");
+  EXPECT_EQ(db->Writes().back().path, "UserID: abc/Key_Slot");
 }
 
 TEST_F(DataManagerSaveTest, NegativeResourcesKeepTheirValues) {
@@ -137,7 +137,7 @@ TEST_F(DataManagerSaveTest, FailedLocalWriteKeepsTheStoredValueWhileMemoryAndClo
   store->SaveUserInfor("Ann", "12", 2);
   const std::string before = Written("Key_UserInfor");
   EXPECT_EQ(SaveJson::Read<PlayerDataInfor>(before).avatar, 2);
-  const std::size_t writes = db->writes.size();
+  const std::size_t writes = db->Writes().size();
   LogCapture log;
   store->SaveUserInfor("Zo\xff", std::nullopt, -1);  // no UTF-8: it cannot be scrambled
   EXPECT_EQ(log.Count(LogLevel::Error), 1);
@@ -145,9 +145,9 @@ TEST_F(DataManagerSaveTest, FailedLocalWriteKeepsTheStoredValueWhileMemoryAndClo
   EXPECT_EQ(store->playerDataInfor.Name, "Zo\xff");
   EXPECT_EQ(store->playerDataInfor.Age, "12");
   EXPECT_EQ(store->playerDataInfor.avatar, 2);
-  ASSERT_EQ(db->writes.size(), writes + 1);
-  EXPECT_EQ(db->writes.back().path, "UserID: _TestUserID/Key_UserInfor");
-  EXPECT_NE(db->writes.back().json.find("\"Name\":\"Zo\xff\""), std::string::npos);
+  ASSERT_EQ(db->Writes().size(), writes + 1);
+  EXPECT_EQ(db->Writes().back().path, "UserID: _TestUserID/Key_UserInfor");
+  EXPECT_NE(db->Writes().back().json.find("\"Name\":\"Zo\xff\""), std::string::npos);
 }
 
 TEST_F(DataManagerSaveTest, NoSceneStoresOnlyTheFacing) {
@@ -176,13 +176,13 @@ TEST_F(DataManagerSaveTest, SceneEntryOperationsDoNotFlush) {
 
 TEST_F(DataManagerSaveTest, OnlyAFinishAtLeastAsFastIsRecorded) {
   store->SaveUserInfor("Ann", std::nullopt, -1);
-  const std::size_t before = db->writes.size();
+  const std::size_t before = db->Writes().size();
   LogCapture log;
   store->timePlayGame = 400000;  // slower than the 356400 a fresh record holds
   store->SaveFinishGame();
   store->timePlayGame = 0;
   store->SaveFinishGame();
-  EXPECT_EQ(db->writes.size(), before);
+  EXPECT_EQ(db->Writes().size(), before);
   EXPECT_EQ(Stored("Key_TimeFinishGame"), SaveJson::Write(FinishGame{}));
 
   store->timePlayGame = 1000;
@@ -219,11 +219,11 @@ TEST_F(DataManagerSaveTest, NotificationsAreRaisedOnlyOnRequest) {
 }
 
 TEST_F(DataManagerSaveTest, WithoutAReferenceNothingIsMirrored) {
-  store->reference.reset();
+  store->reference = {};
   store->ReferenceToServer();
   store->SaveDataBoss(Scene::Forest);
   EXPECT_EQ(Stored("Key_BossData0"), R"({"typeResourcesScenes":[30]})");
-  EXPECT_TRUE(db->writes.empty());
+  EXPECT_TRUE(db->Writes().empty());
 }
 
 }  // namespace

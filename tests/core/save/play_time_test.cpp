@@ -34,13 +34,13 @@ class PlayTimeTest : public DataManagerTest {
   // The play-time texts sent to the cloud, in order.
   std::vector<std::string> MirroredTimes() const {
     std::vector<std::string> out;
-    for (auto& w : db->writes)
+    for (auto& w : db->Writes())
       if (w.path == "UserID: _TestUserID/" + std::string(kTimeKey)) out.push_back(w.json);
     return out;
   }
 
   DataManager* store = nullptr;
-  std::shared_ptr<RecordingDatabase> db;
+  std::shared_ptr<engine::test::MemoryDatabase> db;
 };
 
 TEST_F(PlayTimeTest, CountsRealSecondsAlsoWhileTheGameIsPaused) {

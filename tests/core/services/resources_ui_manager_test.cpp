@@ -117,10 +117,10 @@ TEST_F(ResourcesUIManagerTest, TwoGainsInOneFrameStoreEachInTurnAndTheCounterSho
   counters->UpDateResourcesItem(Item::Gold, 20, 0);
   EXPECT_EQ(Counter(), 271);
   EXPECT_EQ(StoredGold(), 271);
-  ASSERT_EQ(mirror->writes.size(), 2u);
-  EXPECT_EQ(SaveJson::Read<UIResourcesData>(mirror->writes[0].json).gold, 251);
-  EXPECT_EQ(SaveJson::Read<UIResourcesData>(mirror->writes[1].json).gold, 271);
-  EXPECT_FLOAT_EQ(SaveJson::Read<UIResourcesData>(mirror->writes[1].json).hp, 60) << "health is kept";
+  ASSERT_EQ(mirror->Writes().size(), 2u);
+  EXPECT_EQ(SaveJson::Read<UIResourcesData>(mirror->Writes()[0].json).gold, 251);
+  EXPECT_EQ(SaveJson::Read<UIResourcesData>(mirror->Writes()[1].json).gold, 271);
+  EXPECT_FLOAT_EQ(SaveJson::Read<UIResourcesData>(mirror->Writes()[1].json).hp, 60) << "health is kept";
 }
 
 TEST_F(ResourcesUIManagerTest, AGainAddsToTheStoredGoldNotToTheShownCount) {
