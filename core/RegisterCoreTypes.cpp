@@ -9,6 +9,7 @@
 #include "core/services/DescriptionManager.h"
 #include "core/services/EffectManager.h"
 #include "core/services/GameManager.h"
+#include "core/services/LoadScene.h"
 #include "core/services/LoadSceneGameObject.h"
 #include "core/services/ResourcesUIManager.h"
 #include "core/services/SafeArea.h"
@@ -22,6 +23,7 @@ void RegisterCoreTypes() {
   types.Register<DataManager>("DataManager");
   types.Register<GameManager>("GameManager");
   types.Register<LoadSceneGameObject>("LoadSceneGameObject");
+  types.Register<LoadScene>("LoadScene");
   types.Register<AudioManager>("AudioManager");
   types.Register<AudioEdit>("AudioEdit");
   types.Register<EffectManager>("EffectManager");

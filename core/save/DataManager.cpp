@@ -123,8 +123,13 @@ void DataManager::OnApplicationQuit() { SaveDataTimePlayGame(); }
 
 void DataManager::OnDestroy() { SaveDataTimePlayGame(); }
 
+void DataManager::StopPlayTime() {
+  playTimeStopped_ = true;
+  StopAllRoutines();  // the counter and the saver; the cloud chains are no routines
+}
+
 void DataManager::SaveDataTimePlayGame() {
-  if (timePlayGame <= 0) return;
+  if (timePlayGame <= 0 || playTimeStopped_) return;
   WriteText(Key_TimePlayGame, std::to_string(timePlayGame), true, true);
 }
 
@@ -411,22 +416,6 @@ void DataManager::InvokeActionChest(TypeResourcesUIItem typeResourcesUIItem) {
 
 void DataManager::InvokeActionShop() {
   if (actionShop.HasSubscribers()) actionShop.Invoke();
-}
-
-// ---- cloud mirror ----
-
-void DataManager::ReferenceToServer() {
-  // The cloud module sets the root of the default database here; without
-  // one in the build the reference stays none.
-}
-
-void DataManager::SaveRealtimeDataBase(const std::string& key, const std::string& value) {
-  if (!reference) return;
-  try {
-    reference.Child("UserID: " + userID + "/" + key).SetRawJsonValueAsync(value);
-  } catch (const std::exception&) {
-    // Cloud writes are never awaited and their failures are dropped.
-  }
 }
 
 }  // namespace game

@@ -10,6 +10,9 @@
 // A stored value that cannot be read back or parsed leaves the record's
 // default in memory, is kept under its key followed by ".damaged" and logged
 // once; loading goes on with the next key. Nothing here throws.
+//
+// The cloud operations that wait for the database are chains of tasks, not
+// routines of the store: the menu scenes' store is inactive and runs none.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -100,7 +103,9 @@ class DataManager : public Singleton<DataManager> {
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;
   void OnDestroy() override;
-  // Writes the count locally (flushed) and to the cloud; nothing while it is 0 or less.
+  // Writes the count locally (flushed) and to the cloud; nothing while it is
+  // 0 or less, nor once the account has left this store (LogoutData,
+  // DeleteDatabase), so that no stray slot is written at quit.
   void SaveDataTimePlayGame();
 
   // The key of the local store and the cloud child: the key's name, followed
@@ -177,13 +182,59 @@ class DataManager : public Singleton<DataManager> {
   void InvokeActionChest(TypeResourcesUIItem typeResourcesUIItem);
   void InvokeActionShop();
 
-  // ---- cloud mirror ----
-  // Sets `reference` to the database root once the build has a cloud
-  // database; until then it stays none and nothing is mirrored.
+  // ---- cloud mirror: one node per user, "UserID: " + the user id, with one
+  // child per storage key holding the plain text saved locally ----
+  static constexpr const char* kUserNodePrefix = "UserID: ";
+  // Whether `id` may name a cloud node: not empty, not the placeholder, and
+  // only ASCII letters, digits, "-" and "_". Devices without an account would
+  // otherwise share one node, and an edited id could reach another path; for
+  // any other id nothing is read or written (reads answer missing).
+  static bool IsCloudUserID(const std::string& id);
+  // Sets `reference` to the root of the default database once.
   void ReferenceToServer();
   // Starts writing the plain text at "UserID: " + userID + "/" + key without
   // waiting; nothing without a reference, and failures are dropped.
   void SaveRealtimeDataBase(const std::string& key, const std::string& value);
+  // Mirrors the device record naming `ip` (cloud only) and logs both ids.
+  void SaveUserIP(const std::string& ip);
+  // The raw JSON of the user's child `key` (logged), no text when it is
+  // missing; faulted when the read fails or no database is set.
+  Task<std::optional<std::string>> LoadDataRealtimeDataBase(const std::string& key);
+  // The same read without the log.
+  Task<std::optional<std::string>> CheckUserIP(const std::string& key);
+  // Whether the node of user `idNew` exists; faulted when the read fails or
+  // no database is set, so false always means missing.
+  Task<bool> CheckAccount(const std::string& idNew);
+
+  // ---- cloud restore, account link and wipes; none of them reloads the
+  // records in memory ----
+  // Replaces the local save with the user's cloud node: the four global keys,
+  // then the twelve per-slot keys of slots 0, 1 and 2, one read at a time.
+  // A failed read stops it: every key it wrote goes back to what was stored
+  // before, and it ends faulted. The profile is written last, so a restore
+  // cut short never passes for a local save at the next launch.
+  Task<> LoadDataFromServer();
+  // Copies the node of user `oldValue` to user `newValue`; faulted, writing
+  // nothing, when the old node is missing or a request fails.
+  Task<> AccountLink(const std::string& oldValue, const std::string& newValue);
+  // Removes the node of user `idOld`; a failed removal is dropped.
+  Task<> DeleteAccountOld(const std::string& idOld);
+  // Removes the current user's node; faulted when that fails.
+  Task<> DeleteDataFromServer();
+  // Removes the user's node, then wipes locally keeping only the notice flag;
+  // a failed removal ends faulted with the local store untouched.
+  Task<> DeleteDatabase();
+  // Removes the user's node, then wipes every slot locally, keeping the user
+  // id, the profile, the settings and the notice flag, and mirrors the
+  // profile and the settings again; a failed removal changes nothing.
+  Task<> DeleteAllData();
+  // Wipes locally keeping the user id and the notice flag (nothing survives
+  // without a stored id).
+  void ResetData();
+  // The same wipe, storing the placeholder id first when none is stored.
+  void LoginAccount();
+  // Wipes locally, then stores the notice flag; no play time is saved after.
+  void LogoutData();
 
  private:
   template <typename R>
@@ -192,8 +243,19 @@ class DataManager : public Singleton<DataManager> {
 
   Routine CountPlayTime();
   Routine SavePlayTimeRegularly();
+  void StopPlayTime();
+
+  // The user's child `key`, or no place when there is no database or the
+  // current user id names no node.
+  DatabaseReference UserChild(const std::string& key) const;
+  Task<std::optional<std::string>> ReadUserChild(const std::string& key, bool log);
+  struct Restore;
+  void RestoreNext(std::shared_ptr<Restore> restore);
+  // Every local key goes, flushed at once.
+  static void DeleteAllLocal();
 
   bool hasPlayerDataInfor_ = false;  // a profile has been loaded
+  bool playTimeStopped_ = false;     // the account has left: no play time is saved
 };
 
 }  // namespace game

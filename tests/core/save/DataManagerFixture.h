@@ -36,9 +36,17 @@ class DataManagerTest : public engine::test::EngineTest {
     return engine::FindObjectOfType<DataManager>(true);
   }
 
+  // A signed-in player's id: the placeholder names no cloud node.
+  static constexpr const char* kPlayerID = "player-1";
+  static std::string NodePath(const std::string& key) { return std::string("UserID: ") + kPlayerID + "/" + key; }
+
+  // Mirrors the store into a database in memory, under the player's id,
+  // stored as sign-in stores it and loaded.
   std::shared_ptr<engine::test::MemoryDatabase> Mirror(DataManager* store) {
     auto db = engine::test::MemoryDatabase::Make();
     store->reference = db->RootReference();
+    Plant("Key_UserID", kPlayerID);
+    store->userID = kPlayerID;
     return db;
   }
 

@@ -29,7 +29,7 @@ class DataManagerSaveTest : public DataManagerTest {
     std::string local = Stored(key);
     EXPECT_FALSE(db->Writes().empty());
     if (db->Writes().empty()) return local;
-    EXPECT_EQ(db->Writes().back().path, "UserID: _TestUserID/" + key);
+    EXPECT_EQ(db->Writes().back().path, NodePath(key));
     EXPECT_EQ(db->Writes().back().json, local);
     return local;
   }
@@ -75,7 +75,7 @@ TEST_F(DataManagerSaveTest, EveryOperationWritesItsWholeRecordLocallyAndToTheClo
   store->SaveDataSlot("2");
   EXPECT_EQ(Written("Key_Slot"), "2");
   store->SaveDataBoss(Scene::Cave);
-  EXPECT_EQ(db->Writes().back().path, "UserID: _TestUserID/Key_BossData2");  // the new slot from now on
+  EXPECT_EQ(db->Writes().back().path, NodePath("Key_BossData2"));  // the new slot from now on
 }
 
 TEST_F(DataManagerSaveTest, UnchangedRecordsAreWrittenToo) {
@@ -146,7 +146,7 @@ TEST_F(DataManagerSaveTest, FailedLocalWriteKeepsTheStoredValueWhileMemoryAndClo
   EXPECT_EQ(store->playerDataInfor.Age, "12");
   EXPECT_EQ(store->playerDataInfor.avatar, 2);
   ASSERT_EQ(db->Writes().size(), writes + 1);
-  EXPECT_EQ(db->Writes().back().path, "UserID: _TestUserID/Key_UserInfor");
+  EXPECT_EQ(db->Writes().back().path, NodePath("Key_UserInfor"));
   EXPECT_NE(db->Writes().back().json.find("\"Name\":\"Zo\xff\""), std::string::npos);
 }
 
@@ -219,8 +219,7 @@ TEST_F(DataManagerSaveTest, NotificationsAreRaisedOnlyOnRequest) {
 }
 
 TEST_F(DataManagerSaveTest, WithoutAReferenceNothingIsMirrored) {
-  store->reference = {};
-  store->ReferenceToServer();
+  store->reference = DatabaseReference();
   store->SaveDataBoss(Scene::Forest);
   EXPECT_EQ(Stored("Key_BossData0"), R"({"typeResourcesScenes":[30]})");
   EXPECT_TRUE(db->Writes().empty());

@@ -25,7 +25,7 @@ constexpr const char* kTimeKey = "Key_TimePlayGameKey_Slot";
 
 class PlayTimeTest : public DataManagerTest {
  protected:
-  // A store in a fresh scene, mirrored into a recording database.
+  // A store in a fresh scene, mirrored into a database in memory.
   DataManager* Start(const std::string& name = "Level") {
     store = StartScene(true, name);
     db = Mirror(store);
@@ -35,7 +35,7 @@ class PlayTimeTest : public DataManagerTest {
   std::vector<std::string> MirroredTimes() const {
     std::vector<std::string> out;
     for (auto& w : db->Writes())
-      if (w.path == "UserID: _TestUserID/" + std::string(kTimeKey)) out.push_back(w.json);
+      if (w.path == NodePath(kTimeKey)) out.push_back(w.json);
     return out;
   }
 
