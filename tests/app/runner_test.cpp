@@ -133,7 +133,7 @@ class RunnerTest : public ::testing::Test {
 // A run that ends normally says so; the refusals below are not a broken harness.
 TEST_F(RunnerTest, AShortHeadlessRunEndsWithStatusZero) {
   EXPECT_EQ(Run({"--headless", "--fixed-clock", "--frames", "3"}), 0) << log;
-  EXPECT_NE(log.find("Running the scene _Sample"), std::string::npos) << log;
+  EXPECT_NE(log.find("Running the scene Loader"), std::string::npos) << "the first scene of the build list\n" << log;
   const std::string shot = (dir / "shot.png").string();
   EXPECT_EQ(Run({"--offscreen", "--fixed-clock", "--frames", "2", "--screenshot", shot}), 0) << log;
   EXPECT_NE(log.find("Screenshot written to " + shot), std::string::npos) << log;
@@ -198,7 +198,7 @@ TEST_F(RunnerTest, StopSignalsEndTheGameThroughItsQuit) {
     }
     const std::string dump = (dir / "state.json").string();
     log.clear();
-    Start({"--headless", "--dump-state", dump});
+    Start({"--headless", "--scene", "_Sample", "--dump-state", dump});
     // The handlers are in place before the scene loads; at least one frame runs after the signal.
     ASSERT_TRUE(ReadUntil("Running the scene _Sample")) << log;
     ASSERT_EQ(kill(pid, signal), 0);

@@ -107,6 +107,10 @@ const BadExit kBadExits[] = {
 };
 
 TEST_F(SceneExitTest, AnExitToNoSceneOfTheBuildIsALoadError) {
+  // The lobby stands for a scene of the vocabulary that a build leaves out.
+  std::vector<std::string> build = SceneManager::BuildScenes();
+  std::erase(build, "Lobby");
+  SceneManager::SetBuildScenes(build);
   for (const BadExit& b : kBadExits) {
     LogCapture log;
     const std::string scene = R"({"objects":[{"id":1,"name":"Exit","components":[

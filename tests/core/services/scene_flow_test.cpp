@@ -427,6 +427,10 @@ const BadName kBadNames[] = {
 };
 
 TEST_F(SceneFlowTest, ANameNotInTheBuildIsAnErrorAndStartsNothing) {
+  // The lobby stands for a scene of the vocabulary that a build leaves out.
+  std::vector<std::string> build = SceneManager::BuildScenes();
+  std::erase(build, "Lobby");
+  SceneManager::SetBuildScenes(build);
   for (const BadName& b : kBadNames) {
     SCOPED_TRACE(b.what);
     GameManager& hub = StartFadedIn();
