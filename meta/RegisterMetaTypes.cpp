@@ -2,6 +2,7 @@
 
 #include "engine/data/TypeRegistry.h"
 #include "meta/lobby/LobbyManager.h"
+#include "meta/lobby/UIClearData.h"
 #include "meta/panels/ButtonImageControl.h"
 #include "meta/panels/ButtonScaleEffect.h"
 #include "meta/panels/ImageController.h"
@@ -11,6 +12,7 @@ namespace game {
 void RegisterMetaTypes() {
   auto& types = engine::TypeRegistry::Instance();
   types.Register<LobbyManager>("LobbyManager");
+  types.Register<UIClearData>("UIClearData");
   types.Register<ButtonScaleEffect>("ButtonScaleEffect");
   types.Register<ButtonImageControl>("ButtonImageControl");
   types.Register<ImageController>("ImageController");

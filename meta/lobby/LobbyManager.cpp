@@ -21,6 +21,8 @@ void Show(const Ref<GameObject>& object, bool shown) {
   if (GameObject* o = object.get()) o->SetActive(shown);
 }
 
+constexpr const char* kNoStore = "the lobby has no save store";
+
 // Two digits at least: a leading zero for 0 to 9.
 std::string TwoDigits(std::int64_t n) { return (n <= 9 ? "0" : "") + std::to_string(n); }
 
@@ -256,6 +258,56 @@ bool LobbyManager::CheckUserAge() {
 
 void LobbyManager::SaveADS() {
   if (DataManager* store = StoreFor("SaveADS")) store->SaveADSStart();
+}
+
+void LobbyManager::SaveUserIP() {
+  if (DataManager* store = StoreFor("SaveUserIP")) store->SaveUserIP(Application::DeviceUniqueIdentifier());
+}
+
+void LobbyManager::ResetDataLocale() {
+  if (DataManager* store = StoreFor("ResetDataLocale")) store->ResetData();
+}
+
+void LobbyManager::LogoutData() {
+  if (DataManager* store = StoreFor("LogoutData")) store->LogoutData();
+}
+
+Task<> LobbyManager::LoadData() {
+  DataManager* store = StoreFor("LoadData");
+  return store ? store->LoadDataFromServer() : Task<>::FromError(kNoStore);
+}
+
+Task<> LobbyManager::DeleteData() {
+  DataManager* store = StoreFor("DeleteData");
+  if (!store) return Task<>::FromError(kNoStore);
+  Task<> out;
+  store->DeleteAllData().ContinueWith(this, [this, out](const Task<>& wipe) mutable {
+    LoadLobby();
+    if (wipe.IsCompletedSuccessfully()) out.SetResult();
+    else if (wipe.IsCanceled()) out.SetCanceled();
+    else out.SetError(wipe.Error());
+  });
+  return out;
+}
+
+Task<> LobbyManager::DeleteDatabase() {
+  DataManager* store = StoreFor("DeleteDatabase");
+  return store ? store->DeleteDatabase() : Task<>::FromError(kNoStore);
+}
+
+Task<> LobbyManager::AccountLink(const std::string& oldValue, const std::string& newValue) {
+  DataManager* store = StoreFor("AccountLink");
+  return store ? store->AccountLink(oldValue, newValue) : Task<>::FromError(kNoStore);
+}
+
+Task<bool> LobbyManager::CheckAccount(const std::string& idNew) {
+  DataManager* store = StoreFor("CheckAccount");
+  return store ? store->CheckAccount(idNew) : Task<bool>::FromError(kNoStore);
+}
+
+Task<> LobbyManager::DeleteAccountOld(const std::string& idOld) {
+  DataManager* store = StoreFor("DeleteAccountOld");
+  return store ? store->DeleteAccountOld(idOld) : Task<>::FromError(kNoStore);
 }
 
 }  // namespace game

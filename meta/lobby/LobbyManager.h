@@ -11,6 +11,7 @@
 
 #include "core/foundation/Singleton.h"
 #include "core/save/DataManager.h"
+#include "engine/runtime/Task.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "meta/lobby/ListSelect.h"
@@ -74,6 +75,19 @@ class LobbyManager : public Singleton<LobbyManager> {
   bool CheckUserName();
   bool CheckUserAge();
   void SaveADS();
+  void SaveUserIP();  // names this device in the user's cloud node
+  void ResetDataLocale();
+  void LogoutData();
+  // The awaitable wrappers end when the store's task ends and pass its
+  // failure on; without a store they end faulted at once.
+  Task<> LoadData();
+  // Clears every slot, keeping the account, then fills the rows again
+  // (also after a failure, which changes nothing).
+  Task<> DeleteData();
+  Task<> DeleteDatabase();
+  Task<> AccountLink(const std::string& oldValue, const std::string& newValue);
+  Task<bool> CheckAccount(const std::string& idNew);
+  Task<> DeleteAccountOld(const std::string& idOld);
 
  private:
   Routine Loading();
