@@ -7,6 +7,7 @@
 
 #include "engine/cloud/CloudServices.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
 #include "engine/store/Preferences.h"
 #include "tests/meta/MetaTest.h"
@@ -135,6 +136,20 @@ TEST_F(LobbyTest, TheHeroGreetsATapWithABubbleSeenOnlyWhileItGrows) {
   EXPECT_LT(bubble.transform()->localScale().x, 1);
   StepSeconds(0.5f);
   EXPECT_FALSE(bubble.activeSelf());
+}
+
+// After a sign-in the lobby reloads the id and the settings and fills the
+// rows again; the settings panel's reload waits for that panel, with one line.
+TEST_F(LobbyTest, ResetLoadRefillsTheRowsAndSaysTheSettingsPanelIsNotHereYet) {
+  OpenLobby();
+  Plant("Key_UserID", "abc");
+  Plant("Key_TimePlayGame1", "59");
+  LogCapture log;
+  Lobby().ResetLoad();
+  EXPECT_EQ(LobbyStore().userID, "abc");
+  ExpectRow(1, true, "00:00:59");
+  EXPECT_EQ(log.Count("settings panel"), 1);
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
 // A signed-in player with progress in slots 0 and 1, mirrored to the cloud.
