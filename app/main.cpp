@@ -7,6 +7,7 @@
 
 #include "app/StopSignals.h"
 #include "core/RegisterCoreTypes.h"
+#include "meta/RegisterMetaTypes.h"
 #include "play/RegisterPlayTypes.h"
 #include "engine/EngineModules.h"
 #include "engine/data/Assets.h"
@@ -72,6 +73,7 @@ int Run(RunOptions& o, bool checkData) {
   RegisterEngineTypes();
   game::RegisterCoreTypes();
   game::RegisterPlayTypes();
+  game::RegisterMetaTypes();
 
   if (checkData) {
     LoadErrors errors;

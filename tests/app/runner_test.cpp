@@ -20,13 +20,19 @@
 #include <vector>
 
 #include "core/save/LoadSceneData.h"
+#include "core/save/DataManager.h"
+#include "core/save/PlayerDataInfor.h"
 #include "core/save/PositionPlayer.h"
 #include "core/save/SaveGame.h"
 #include "core/save/SaveJson.h"
 #include "core/save/StoneData.h"
 #include "core/save/TelePost.h"
 #include "core/save/UIResourcesData.h"
+#include "engine/EngineModules.h"
+#include "engine/cloud/CloudServices.h"
+#include "engine/runtime/Application.h"
 #include "engine/store/Preferences.h"
+#include "meta/lobby/LobbyManager.h"
 
 extern char** environ;
 
@@ -546,6 +552,116 @@ TEST_F(EnemyLootTest, AtThePassPastItsMomentTheGoblinIsBackAtItsStartWithFullHea
         << axis << ": at the local origin";
   EXPECT_EQ(Field(goblin, "EnemyController", "currentHp"), Field(goblin, "EnemyController", "maxHp"));
   EXPECT_FALSE(Field(goblin, "EnemyController", "isDead").get<bool>());
+}
+
+// ---- two devices of one account on one cloud folder ----
+
+class TwoDevicesTest : public RunnerTest {
+ protected:
+  static constexpr const char* kUser = "abc";
+  static std::string Node() { return std::string("UserID: ") + kUser; }
+
+  // The plain text of each key in a device's store; "<none>" for a key it lacks.
+  static std::map<std::string, std::string> StoreOf(const fs::path& saveDir, const std::vector<std::string>& keys) {
+    engine::Preferences::Open(saveDir.string());
+    std::map<std::string, std::string> all;
+    for (const std::string& key : keys) all[key] = game::SaveGame::LoadData(key).value_or("<none>");
+    engine::Preferences::Close();
+    return all;
+  }
+  static void PlantLocal(const fs::path& saveDir, const std::map<std::string, std::string>& keys) {
+    engine::Preferences::Open(saveDir.string());
+    for (const auto& [key, text] : keys) game::SaveGame::SaveData(text, key, false);
+    engine::Preferences::Close();
+  }
+  // The value at a path of the embedded cloud database in `cloudDir`; "" when missing.
+  static std::string CloudValue(const fs::path& cloudDir, const std::string& path) {
+    engine::CloudServices::SetCloudDirectory(cloudDir.string());
+    engine::Task<engine::DataSnapshot> read = engine::CloudServices::RootReference().Child(path).GetValueAsync();
+    engine::CloudServices::Shutdown();
+    return read.IsCompletedSuccessfully() && read.Result().Exists() ? read.Result().GetRawJsonValue() : "";
+  }
+  static void PlantCloud(const fs::path& cloudDir, const std::string& path, const std::string& json) {
+    engine::CloudServices::SetCloudDirectory(cloudDir.string());
+    engine::Task<> write = engine::CloudServices::RootReference().Child(path).SetRawJsonValueAsync(json);
+    engine::CloudServices::Shutdown();
+    ASSERT_TRUE(write.IsCompletedSuccessfully()) << write.Error();
+  }
+  static nlohmann::json ObjectAt(const nlohmann::json& scene, const std::string& path) {
+    for (const auto& o : scene["objects"])
+      if (o["path"] == path) return o;
+    return {};
+  }
+  static nlohmann::json FieldsOf(const nlohmann::json& object, const std::string& type) {
+    for (const auto& c : object["components"])
+      if (c["type"] == type) return c["fields"];
+    return {};
+  }
+};
+
+// A plays slot 2 on a device whose store and cloud node hold the account as
+// sign-in leaves them; B, a new device that holds only the user id, restores
+// the node at launch and its lobby shows A's slot with A's time.
+TEST_F(TwoDevicesTest, ASlotPlayedOnOneDeviceIsRestoredOnTheOtherAndShownInItsLobby) {
+  const fs::path a = dir / "A", b = dir / "B", cloud = dir / "cloud";
+  for (const fs::path& d : {a, b, cloud}) fs::create_directories(d);
+  engine::Application::SetContentDirectory(GAME_DATA_DIR);
+  engine::RegisterEngineTypes();  // the service settings asset
+  const std::string profile = game::SaveJson::Write(game::PlayerDataInfor("Ann", "20", 0));
+  PlantLocal(a, {{"Key_UserID", kUser}, {"Key_UserInfor", profile}});
+  PlantCloud(cloud, Node() + "/Key_UserInfor", profile);
+
+  // Loader, then the lobby: Play, then the third row (slot 2); _Sample past
+  // the longest wait between two play-time saves, then the quit saves again.
+  const std::string inputA = Write("a.input",
+                                   "200 pointer down 0 580 410\n202 pointer up 0 580 410\n"
+                                   "230 pointer down 0 580 260\n232 pointer up 0 580 260\n");
+  const std::string dumpA = (dir / "a.json").string();
+  ASSERT_EQ(Run({"--headless", "--fixed-clock", "--seed", "1", "--save-dir", a.string(), "--cloud-dir",
+                 cloud.string(), "--device-id", "devA", "--input", inputA, "--frames", "1000", "--dump-state", dumpA}),
+            0)
+      << log;
+  ASSERT_EQ(nlohmann::json::parse(std::ifstream(dumpA))[0]["scene"], "_Sample") << log;
+  const std::string playedA = StoreOf(a, {"Key_TimePlayGame2"})["Key_TimePlayGame2"];
+  ASSERT_GE(std::stoll(playedA), static_cast<long long>(game::DataManager::kPlayTimeSaveMax)) << playedA;
+  const nlohmann::json node = nlohmann::json::parse(CloudValue(cloud, Node()));
+  ASSERT_EQ(node["Key_TimePlayGame2"], std::stoll(playedA)) << node.dump();
+
+  PlantLocal(b, {{"Key_UserID", kUser}});
+  const std::string dumpB = (dir / "b.json").string(), shot = (dir / "b.png").string();
+  // Play is tapped again and again while the restore may still run: once the
+  // slot menu is open, the same spot falls between two rows.
+  std::string tapsB;
+  for (int frame = 200; frame <= 400; frame += 50)
+    tapsB += std::to_string(frame) + " pointer down 0 580 410\n" + std::to_string(frame + 2) + " pointer up 0 580 410\n";
+  const std::string inputB = Write("b.input", tapsB);
+  ASSERT_EQ(Run({"--offscreen", "--fixed-clock", "--seed", "1", "--save-dir", b.string(), "--cloud-dir",
+                 cloud.string(), "--device-id", "devB", "--input", inputB, "--frames", "460", "--dump-state", dumpB,
+                 "--screenshot", shot}),
+            0)
+      << log;
+  EXPECT_TRUE(fs::exists(shot));
+
+  // Every key the node holds is in B's store as A holds it, record or text.
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : node.items())
+    if (key != "Key_UserIP") keys.push_back(key);
+  const auto heldA = StoreOf(a, keys), heldB = StoreOf(b, keys);
+  for (const std::string& key : keys)
+    EXPECT_EQ(nlohmann::json::parse(heldB.at(key), nullptr, false), nlohmann::json::parse(heldA.at(key), nullptr, false))
+        << key << ": A holds " << heldA.at(key) << ", B holds " << heldB.at(key);
+  EXPECT_EQ(StoreOf(b, {"Key_UserID"})["Key_UserID"], kUser);
+  EXPECT_EQ(nlohmann::json::parse(CloudValue(cloud, Node() + "/Key_UserIP")), (nlohmann::json{{"ip", "devB"}}))
+      << "the device record names the device that restored last";
+
+  const auto scenes = nlohmann::json::parse(std::ifstream(dumpB));
+  ASSERT_EQ(scenes[0]["scene"], "Lobby") << log;
+  EXPECT_TRUE(ObjectAt(scenes[0], "Lobby/SlotMenu")["activeSelf"].get<bool>()) << "the slot menu is open";
+  const std::string shown =
+      FieldsOf(ObjectAt(scenes[0], "Lobby/SlotMenu/Slot2/Time"), "Text")["text"].get<std::string>();
+  EXPECT_EQ(shown, game::LobbyManager::FormatPlayTime(std::stoll(playedA)));
+  EXPECT_TRUE(ObjectAt(scenes[0], "Lobby/SlotMenu/Slot2/Continue")["activeSelf"].get<bool>());
+  EXPECT_FALSE(ObjectAt(scenes[0], "Lobby/SlotMenu/Slot0/Continue")["activeSelf"].get<bool>());
 }
 
 }  // namespace
