@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "core/services/GameManager.h"
 #include "engine/data/FieldSet.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/runtime/Log.h"
 
 namespace game {
 
@@ -19,10 +21,26 @@ void Lighting::Fields(FieldSet& f) {
 void Lighting::OnLoaded(LoadContext& ctx) {
   if (lightMin > lightMax) ctx.Error("lightMin", "lies above lightMax");
   if (timeLoop < 0) ctx.Error("timeLoop", "must not be negative");
-  if (!light2D) ctx.Error("light2D", "names no Light2D, so the meter shows nowhere");
 }
 
-void Lighting::Start() { StartRoutine(Decay()); }
+void Lighting::Start() {
+  if (!light2D) TakePlayerLight();
+  StartRoutine(Decay());
+}
+
+// The player's template carries its light switched off, for the scenes without a meter.
+void Lighting::TakePlayerLight() {
+  GameManager* flow = GameManager::Instance();
+  GameObject* player = flow ? flow->player.get() : nullptr;
+  Light2D* light = player ? player->GetComponentInChildren<Light2D>(true) : nullptr;
+  if (!light) {
+    Log::Error("Lighting on '{}': no light authored and none on the player, so the meter shows nowhere",
+               gameObject()->name);
+    return;
+  }
+  light->SetEnabled(true);
+  light2D = light;
+}
 
 Routine Lighting::Decay() {
   co_await NextFrame();
