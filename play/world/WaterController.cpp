@@ -55,28 +55,35 @@ void WaterController::SetPositionWave() {
     spring->Init(shape, limitVelocityTriggerEnter, limitVelocityTriggerExit, divide);
     waterSprings.push_back(spring);
   }
+  live_.reserve(waterSprings.size());
 }
 
 void WaterController::Execute() {
-  for (const Ref<WaterSpring>& ref : waterSprings) {
-    WaterSpring* spring = ref.get();
+  const size_t n = waterSprings.size();
+  live_.resize(n);
+  for (size_t i = 0; i < n; ++i) live_[i] = waterSprings[i].get();
+  SpriteShapeController* shape = spriteShapeController.get();
+  for (size_t i = 0; i < n; ++i) {
+    WaterSpring* spring = live_[i];
     if (!spring) continue;
-    spring->WaveSpringUpdate(springStiffness, damping);
-    spring->WavePointUpdate();
+    // The point update with the position just set: reading it back from the
+    // transform would stall on the store.
+    const Vector3 p = spring->WaveSpringUpdate(springStiffness, damping);
+    if (shape) shape->spline.SetPosition(spring->index, p);
   }
   GetSpread();
 }
 
 // Heights are those the spring step recorded; only velocities change.
 void WaterController::GetSpread() {
-  const size_t n = waterSprings.size();
+  const size_t n = live_.size();
   for (size_t i = 0; i < n; ++i) {
-    WaterSpring* here = waterSprings[i].get();
+    WaterSpring* here = live_[i];
     if (!here) continue;
     if (i > 0)
-      if (WaterSpring* left = waterSprings[i - 1].get()) left->velocity += spread * (here->height - left->height);
+      if (WaterSpring* left = live_[i - 1]) left->velocity += spread * (here->height - left->height);
     if (i + 1 < n)
-      if (WaterSpring* right = waterSprings[i + 1].get()) right->velocity += spread * (here->height - right->height);
+      if (WaterSpring* right = live_[i + 1]) right->velocity += spread * (here->height - right->height);
   }
 }
 

@@ -48,6 +48,8 @@ class WaterController : public Behaviour {
 
  private:
   void GetSpread();
+  // The live springs of this step, looked up once per step (sized at creation, so a step never allocates).
+  std::vector<WaterSpring*> live_;
 };
 
 }  // namespace game

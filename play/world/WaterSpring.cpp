@@ -39,7 +39,7 @@ void WaterSpring::Init(SpriteShapeController* shape, float limitEnter, float lim
   divide = divideBy;
 }
 
-void WaterSpring::WaveSpringUpdate(float springStiffness, float damping) {
+Vector3 WaterSpring::WaveSpringUpdate(float springStiffness, float damping) {
   Transform& t = *transform();
   Vector3 p = t.localPosition();
   force = -springStiffness * (p.y - heightDefault) - velocity * damping;
@@ -47,6 +47,7 @@ void WaterSpring::WaveSpringUpdate(float springStiffness, float damping) {
   height = p.y;
   p.y += velocity;
   t.SetLocalPosition(p);
+  return p;
 }
 
 void WaterSpring::WavePointUpdate() {

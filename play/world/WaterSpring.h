@@ -31,8 +31,9 @@ class WaterSpring : public Behaviour {
 
   // Binds the point to the shape: `index` from its place among its siblings.
   void Init(SpriteShapeController* shape, float limitEnter, float limitExit, float divideBy);
-  // The spring step: no time factor, one step per physics step.
-  void WaveSpringUpdate(float springStiffness, float damping);
+  // The spring step: no time factor, one step per physics step. Returns its
+  // new local position.
+  Vector3 WaveSpringUpdate(float springStiffness, float damping);
   // Its spline point takes its local position.
   void WavePointUpdate();
   // Back at rest height (the velocity stays).
