@@ -44,6 +44,24 @@
 #include "play/world/CheckPoint.h"
 #include "play/world/Gate.h"
 #include "play/world/GateMove.h"
+#include "play/world/ActiveGameObject.h"
+#include "play/world/ActiveGameObjectManager.h"
+#include "play/world/ActiveGameObjectMove.h"
+#include "play/world/Area_Arrow_Trap.h"
+#include "play/world/Arrow_Trap.h"
+#include "play/world/Arrow_Trap_Motion.h"
+#include "play/world/CelingTrap.h"
+#include "play/world/DestroyObjectt.h"
+#include "play/world/FireFlyPatrol.h"
+#include "play/world/GameObjectMove.h"
+#include "play/world/GameObjectMoveTarget.h"
+#include "play/world/Health.h"
+#include "play/world/HpPlayer.h"
+#include "play/world/Lighting.h"
+#include "play/world/MoveBackground.h"
+#include "play/world/TrapDame.h"
+#include "play/world/WaterController.h"
+#include "play/world/WaterSpring.h"
 
 namespace game {
 
@@ -90,6 +108,24 @@ void RegisterPlayTypes() {
   types.Register<GateMove>("GateMove");
   engine::Assets::RegisterConfigType<SOItemManager>("SOItemManager");
   engine::Assets::RegisterConfigType<SOItem>("SOItem");
+  types.Register<ActiveGameObject>("ActiveGameObject");
+  types.Register<ActiveGameObjectManager>("ActiveGameObjectManager");
+  types.Register<ActiveGameObjectMove>("ActiveGameObjectMove");
+  types.Register<Area_Arrow_Trap>("Area_Arrow_Trap");
+  types.Register<Arrow_Trap>("Arrow_Trap");
+  types.Register<Arrow_Trap_Motion>("Arrow_Trap_Motion");
+  types.Register<CelingTrap>("CelingTrap");
+  types.Register<DestroyObjectt>("DestroyObjectt");
+  types.Register<FireFlyPatrol>("FireFlyPatrol");
+  types.Register<GameObjectMove>("GameObjectMove");
+  types.Register<GameObjectMoveTarget>("GameObjectMoveTarget");
+  types.Register<Health>("Health");
+  types.Register<HpPlayer>("HpPlayer");
+  types.Register<Lighting>("Lighting");
+  types.Register<MoveBackground>("MoveBackground");
+  types.Register<TrapDame>("TrapDame");
+  types.Register<WaterController>("WaterController");
+  types.Register<WaterSpring>("WaterSpring");
   engine::Assets::RegisterConfigType<SOSkillManager>("SOSkillManager");
   engine::Assets::RegisterConfigType<SOSkillInfor>("SOSkillInfor");
 }

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "core/save/LoadSceneData.h"
 #include "core/save/DataManager.h"
+#include "core/save/LoadSceneData.h"
 #include "core/save/PlayerDataInfor.h"
 #include "core/save/PositionPlayer.h"
 #include "core/save/SaveGame.h"
@@ -662,6 +662,143 @@ TEST_F(TwoDevicesTest, ASlotPlayedOnOneDeviceIsRestoredOnTheOtherAndShownInItsLo
   EXPECT_EQ(shown, game::LobbyManager::FormatPlayTime(std::stoll(playedA)));
   EXPECT_TRUE(ObjectAt(scenes[0], "Lobby/SlotMenu/Slot2/Continue")["activeSelf"].get<bool>());
   EXPECT_FALSE(ObjectAt(scenes[0], "Lobby/SlotMenu/Slot0/Continue")["activeSelf"].get<bool>());
+}
+
+// The replay over _Sample's heights from slot "0": the ceiling spikes, the
+// saw, the brambles and one arrow of the shooter land, the hero drops into
+// the pool and climbs out onto the far ledge, and the level settles.
+class TrapsAndWaterRun : public RunnerTest {
+ protected:
+  static constexpr int kFrames = 1500;
+  static constexpr int kAfterSplash = 890;  // the hero falls into the pool at about frame 885
+  // Each hazard's damage as its template authors it, once each.
+  static constexpr float kCeiling = 11, kSaw = 13, kBrambles = 10, kArrow = 7;
+
+  void SetUp() override {
+    RunnerTest::SetUp();
+    engine::Preferences::Open(dir.string());
+    game::DataManager store;
+    store.SaveDataSlot("0");
+    engine::Preferences::Close();
+  }
+  // Runs the replay for `frames` and returns the dump's scene.
+  nlohmann::json Play(int frames, std::vector<std::string> more = {}) {
+    const std::string dump = (dir / ("state" + std::to_string(frames) + ".json")).string();
+    std::vector<std::string> args = {"--headless", "--scene", "_Sample", "--fixed-clock", "--seed", "7", "--input",
+                                     GAME_FIXTURE_DIR "/play/traps_water.input", "--frames", std::to_string(frames),
+                                     "--save-dir", dir.string(), "--dump-state", dump};
+    args.insert(args.end(), more.begin(), more.end());
+    EXPECT_EQ(Run(args), 0) << log;
+    const auto scenes = nlohmann::json::parse(std::ifstream(dump));
+    EXPECT_EQ(scenes.size(), 1u);
+    EXPECT_EQ(scenes[0]["scene"], "_Sample");
+    return scenes[0];
+  }
+  static std::vector<const nlohmann::json*> All(const nlohmann::json& scene, const std::string& path) {
+    std::vector<const nlohmann::json*> out;
+    for (const auto& o : scene["objects"])
+      if (o["path"] == path) out.push_back(&o);
+    return out;
+  }
+  static const nlohmann::json& One(const nlohmann::json& scene, const std::string& path) {
+    auto found = All(scene, path);
+    if (found.size() != 1) throw std::runtime_error(std::to_string(found.size()) + " objects at " + path);
+    return *found[0];
+  }
+  static const nlohmann::json* Fields(const nlohmann::json& o, const char* type) {
+    for (const auto& c : o["components"])
+      if (c["type"] == type) return &c["fields"];
+    return nullptr;
+  }
+  static float X(const nlohmann::json& o) { return o["position"]["x"].get<float>(); }
+  static float Y(const nlohmann::json& o) { return o["position"]["y"].get<float>(); }
+  // Each spring's height above its rest, and its velocity.
+  static std::vector<std::pair<float, float>> Springs(const nlohmann::json& scene) {
+    const float poolY = Y(One(scene, "Heights/Pool"));
+    std::vector<std::pair<float, float>> out;
+    for (const auto& o : scene["objects"])
+      if (const auto* s = Fields(o, "WaterSpring"))
+        out.push_back({Y(o) - poolY - (*s)["heightDefault"].get<float>(), (*s)["velocity"].get<float>()});
+    return out;
+  }
+};
+
+TEST_F(TrapsAndWaterRun, TheHazardsHurtByWhatLandedAndTheLevelSettlesBehindTheHero) {
+  const auto scene = Play(kFrames);
+  engine::Preferences::Open(dir.string());
+  const auto resources = game::SaveGame::LoadData("Key_Resources0");
+  engine::Preferences::Close();
+  ASSERT_TRUE(resources);
+  const float hp = game::SaveJson::Read<game::UIResourcesData>(*resources).hp;
+  EXPECT_EQ(hp, 100 - (kCeiling + kSaw + kBrambles + kArrow));
+  EXPECT_EQ(hp, std::round(hp)) << "whole numbers";
+
+  const auto& hero = One(scene, "Player");
+  const float poolY = Y(One(scene, "Heights/Pool"));
+  EXPECT_GT(X(hero), 47) << "on the far ledge";
+  EXPECT_GT(Y(hero), poolY + 1.4f) << "out of the water";
+
+  EXPECT_FALSE(One(scene, "Heights/Trap_ArrowShooter/Shooter")["activeSelf"].get<bool>()) << "asleep again";
+  EXPECT_TRUE(All(scene, "Trap_Arrow").empty()) << "no arrow lives";
+  const auto springs = Springs(scene);
+  ASSERT_EQ(springs.size(), 24u) << "the laid-out surface's points";
+  for (auto [height, velocity] : springs) EXPECT_NEAR(height, 0, 0.01f) << "the water is still";
+  EXPECT_TRUE(One(scene, "Heights/RockFall")["activeSelf"].get<bool>()) << "shown behind the passing hero";
+
+  // The culled scenery: exactly what lies within the distance of the hero is shown, and some lies beyond.
+  const auto& culling = *Fields(One(scene, "Heights/HeightsCulling"), "ActiveGameObjectManager");
+  const float distance = culling["distance"];
+  int far = 0;
+  for (const auto& path : culling["gameObjects"]) {
+    for (const nlohmann::json* o : All(scene, path.get<std::string>())) {
+      const bool near = std::hypot(X(*o) - X(hero), Y(*o) - Y(hero)) <= distance;
+      far += near ? 0 : 1;
+      EXPECT_EQ((*o)["activeSelf"].get<bool>(), near) << path;
+    }
+  }
+  EXPECT_GT(far, 0) << "some scenery lies far behind";
+
+  // The meter: down by `speed` one frame after the start and then every 0.5 s (30 frames) and a frame.
+  const auto& meter = *Fields(One(scene, "LightMeter"), "Lighting");
+  float light = 6;  // as authored
+  for (int frame = 2; frame <= kFrames; frame += 31) light = std::max(light - meter["speed"].get<float>(), meter["lightMin"].get<float>());
+  EXPECT_FLOAT_EQ(meter["currentLight"].get<float>(), light);
+
+  // Both tiles of a layer drift alike; only a wrap puts the first right of the second.
+  int wrapped = 0;
+  for (const char* layer : {"Parallax/Parallax_Mountains", "Parallax/Parallax_Clouds"}) {
+    const auto tiles = All(scene, layer);
+    ASSERT_EQ(tiles.size(), 2u) << layer;
+    wrapped += X(*tiles[0]) > X(*tiles[1]) ? 1 : 0;
+  }
+  EXPECT_GT(wrapped, 0);
+}
+
+// A few frames after the fall into the pool the surface is kicked, no point
+// faster than the entry limit. (The same frame drawn: add --offscreen
+// --screenshot FILE in place of --headless; drawing 890 frames takes long.)
+TEST_F(TrapsAndWaterRun, TheSplashDisplacesTheSurfaceWithinTheEntryLimit) {
+  const auto scene = Play(kAfterSplash);
+  const float limit = (*Fields(One(scene, "Heights/Pool"), "WaterController"))["limitVelocityTriggerEnter"];
+  float moved = 0;
+  for (auto [height, velocity] : Springs(scene)) {
+    moved = std::max(moved, std::abs(height));
+    EXPECT_LE(std::abs(velocity), limit + 1e-6f);
+  }
+  EXPECT_GT(moved, 0.01f) << "the splash";
+}
+
+// One frame: the arrival region at the checkpoint has set the camera's
+// limits before the camera's first placement.
+TEST_F(TrapsAndWaterRun, TheArrivalRegionSetsTheCameraLimitsBeforeTheFirstFrame) {
+  const auto scene = Play(1);
+  const auto& arrival = *Fields(One(scene, "ArrivalStart"), "ActiveGameObjectMove");
+  const auto& camera = *Fields(One(scene, "CameraRig/Main Camera"), "CameraFollowPlayer");
+  EXPECT_EQ(camera["distanceCamera_X"], arrival["LimitCameraX"]);
+  EXPECT_EQ(camera["distanceCamera_Y"], arrival["LimitCameraY"]);
+  EXPECT_NE(camera["distanceCamera_Y"]["x"].get<float>(), -1) << "not the rig's own bottom limit";
+  const float cameraY = Y(One(scene, "CameraRig/Main Camera"));
+  EXPECT_FLOAT_EQ(cameraY, arrival["LimitCameraY"]["x"].get<float>()) << "placed at the new bottom limit at once";
 }
 
 }  // namespace

@@ -1,0 +1,243 @@
+// The water surface: its spring points made from the spline, the spring
+// step with its spreading pass, the splash rule, the flattening when hidden,
+// the editor's layout step and the load errors of a water.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/runtime/Random.h"
+#include "play/world/WaterController.h"
+#include "tests/play/world/WorldTest.h"
+
+namespace game::test {
+namespace {
+
+using namespace engine;
+
+// A closed spline: bottom left, top left, `surface` points, top right, bottom right.
+std::string SplineJson(int surface) {
+  std::string points = R"({"position":[0,0,0]},{"position":[0,1,0]})";
+  for (int i = 1; i <= surface; ++i) points += R"(,{"position":[)" + std::to_string(i) + ",1,0]}";
+  points += R"(,{"position":[)" + std::to_string(surface + 1) + R"(,1,0]},{"position":[)" +
+            std::to_string(surface + 1) + ",0,0]}";
+  return R"({"isOpenEnded":false,"points":[)" + points + "]}";
+}
+
+std::string Pool(int surface, const std::string& settings = "") {
+  return R"(,{"id":60,"name":"Pool","position":[20,10,0],"components":[
+    {"type":"SpriteShapeController","spline":)" + SplineJson(surface) + R"(},
+    {"type":"WaterController","spriteShapeController":60,"point":"Water_Point","wave":61,
+     "limitVelocityTriggerEnter":0.2,"limitVelocityTriggerExit":0.1,"divide":10)" + settings + R"(}],
+    "children":[{"id":61,"name":"Wave"}]})";
+}
+
+class WaterTest : public WorldTest {
+ protected:
+  // Found once per scene, so a hidden pool is still in reach.
+  static WaterController& Water() { return *FindObjectOfType<WaterController>(true); }
+  static engine::Spline& Line() { return Water().spriteShapeController->spline; }
+  static WaterSpring& Point(int i) { return *Water().waterSprings[static_cast<size_t>(i)]; }
+  static float LocalY(int i) { return Point(i).transform()->localPosition().y; }
+  // A "Player" body moving at `v`, away from everything else.
+  static Collider2D& Toucher(Vector2 v, bool body = true, const char* tag = "Player") {
+    GameObject& thing = Thing("Toucher", {-30, 30}, tag);
+    if (body) {
+      auto* rb = thing.AddComponent<Rigidbody2D>();
+      rb->SetGravityScale(0);
+      rb->SetVelocity(v);
+    }
+    return *thing.GetComponent<Collider2D>();
+  }
+};
+
+TEST_F(WaterTest, EverySplinePointButTheTwoAtEachEndBecomesASpring) {
+  for (int surface : {0, 1, 5}) {
+    SCOPED_TRACE(surface);
+    StartWorld(Pool(surface));
+    const int springs = surface;  // points 0, 1 and the last two stay put
+    ASSERT_EQ(Line().GetPointCount(), surface + 4);
+    ASSERT_EQ(static_cast<int>(Water().waterSprings.size()), springs);
+    for (int k = 0; k < springs; ++k) {
+      EXPECT_EQ(Point(k).index, k + 2);
+      EXPECT_EQ(Point(k).transform()->parent()->gameObject()->name, "Wave");
+      EXPECT_EQ(Point(k).transform()->localPosition(), Line().GetPosition(k + 2));
+      EXPECT_EQ(Point(k).heightDefault, 1);
+      EXPECT_EQ(Point(k).velocity, 0);
+      EXPECT_FLOAT_EQ(Point(k).divide, 10);
+    }
+  }
+}
+
+TEST_F(WaterTest, AStillSurfaceStaysStill) {
+  StartWorld(Pool(6));
+  StepSeconds(1);
+  for (int k = 0; k < 6; ++k) {
+    EXPECT_EQ(LocalY(k), 1);
+    EXPECT_EQ(Point(k).velocity, 0);
+    EXPECT_EQ(Line().GetPosition(k + 2).y, 1);
+  }
+}
+
+// One step by hand: each spring in order, its spline point after it, then
+// one spreading pass on the heights the springs recorded.
+TEST_F(WaterTest, AStepSpringsEachPointThenSpreadsOnTheRecordedHeights) {
+  StartWorld(Pool(3));
+  Point(1).velocity = 0.5f;
+  Point(1).transform()->SetLocalPosition({2, 1.2f, 0});
+  Water().Execute();
+  const float f = -0.3f * 0.2f - 0.5f * 0.09f;
+  EXPECT_FLOAT_EQ(Point(1).force, f);
+  EXPECT_FLOAT_EQ(Point(1).height, 1.2f);
+  EXPECT_FLOAT_EQ(LocalY(1), 1.2f + 0.5f + f);
+  EXPECT_FLOAT_EQ(Line().GetPosition(3).y, 1.2f + 0.5f + f) << "its spline point follows";
+  // Spread on the heights before the move: the neighbours feel 0.2 each, the middle point its own pass.
+  EXPECT_FLOAT_EQ(Point(0).velocity, 0.018f * 0.2f);
+  EXPECT_FLOAT_EQ(Point(2).velocity, 0.018f * 0.2f);
+  EXPECT_FLOAT_EQ(Point(1).velocity, 0.5f + f + 2 * 0.018f * -0.2f);
+  EXPECT_EQ(LocalY(0), 1) << "only velocities change in the spread";
+}
+
+TEST_F(WaterTest, ASinglePointsSpreadChangesNothing) {
+  StartWorld(Pool(1));
+  Point(0).velocity = 0.1f;
+  const float force = -0.1f * 0.09f;
+  Water().Execute();
+  EXPECT_FLOAT_EQ(Point(0).velocity, 0.1f + force);
+}
+
+// a = v.y / divide; a run in (|v.x| > 1) with a below half the limit kicks by
+// the limit over [1.3, 1.8] with the sign of v.y; then clamped to the limit.
+TEST_F(WaterTest, TheSplashFollowsTheTouchersVelocity) {
+  struct Case {
+    const char* what;
+    Vector2 v;
+    float start;
+    float low, high;  // the new velocity's range
+  } cases[] = {
+      {"falling straight in", {0, -1.5f}, 0, -0.15f, -0.15f},
+      {"falling straight in, hard: clamped", {1, -5}, 0, -0.2f, -0.2f},
+      {"rising straight out", {-1, 1.5f}, 0, 0.15f, 0.15f},
+      {"running in, rising a little", {4, 0.5f}, 0, 0.2f / 1.8f, 0.2f / 1.3f},
+      {"running in, still", {-4, 0}, 0, 0.2f / 1.8f, 0.2f / 1.3f},
+      {"running in, falling fast (a, not |a|)", {4, -5}, 0, -0.2f / 1.3f, -0.2f / 1.8f},
+      {"running in, rising fast", {4, 3}, 0, 0.2f, 0.2f},
+      {"onto a moving point: clamped", {0, -1.5f}, -0.1f, -0.2f, -0.2f},
+  };
+  StartWorld(Pool(2));
+  Random::InitState(7);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WaterSpring& p = Point(0);
+    p.velocity = c.start;
+    p.OnTriggerEnter2D(Toucher(c.v));
+    EXPECT_GE(p.velocity, c.low - 1e-6f);
+    EXPECT_LE(p.velocity, c.high + 1e-6f);
+  }
+  WaterSpring& p = Point(1);
+  p.OnTriggerExit2D(Toucher({0, 5}));
+  EXPECT_FLOAT_EQ(p.velocity, 0.1f) << "leaving: the exit limit";
+  p.velocity = 0;
+  p.OnTriggerEnter2D(Toucher({0, -1.5f}, false));
+  EXPECT_EQ(p.velocity, 0) << "no body: nothing";
+  p.OnTriggerEnter2D(Toucher({0, -1.5f}, true, "Enemy"));
+  EXPECT_EQ(p.velocity, 0) << "only the player splashes";
+}
+
+TEST_F(WaterTest, AHiddenWaterIsFlatAndKeepsItsMotion) {
+  StartWorld(Pool(3));
+  Point(1).velocity = 0.3f;
+  Step(6);
+  ASSERT_NE(LocalY(1), 1);
+  const float v = Point(1).velocity;
+  GameObject* pool = GameObject::Find("Pool");
+  pool->SetActive(false);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(LocalY(k), 1);
+    EXPECT_EQ(Line().GetPosition(k + 2).y, 1);
+  }
+  EXPECT_EQ(Point(1).velocity, v);
+  pool->SetActive(true);
+  Step(3);
+  EXPECT_NE(LocalY(1), 1) << "the motion goes on";
+}
+
+// The editor's step: the two first and two last points stay, the rest go,
+// and waveCount points spaced by s = |p1 - p(n-2)| / (waveCount + 1) come in,
+// smooth with tangents of s/3.
+TEST_F(WaterTest, TheLayoutStepPutsEvenlySpacedSmoothPointsBetweenTheEnds) {
+  engine::Spline s;
+  for (Vector3 p : {Vector3{0, 0, 0}, Vector3{0, 1, 0}, Vector3{1, 3, 0}, Vector3{2, 0.5f, 0}, Vector3{4, 1, 0},
+                    Vector3{4, 0, 0}})
+    s.InsertPointAt(s.GetPointCount(), p);
+  WaterController::LayOutSurface(s, 3);
+  ASSERT_EQ(s.GetPointCount(), 7);
+  const Vector3 want[] = {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 0}, {3, 1, 0}, {4, 1, 0}, {4, 0, 0}};
+  for (int i = 0; i < 7; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(s.GetPosition(i), want[i]);
+    const bool inserted = i >= 2 && i <= 4;
+    EXPECT_EQ(s.GetCorner(i), !inserted);
+    EXPECT_EQ(s.GetTangentMode(i), inserted ? ShapeTangentMode::Continuous : ShapeTangentMode::Linear);
+    EXPECT_EQ(s.GetLeftTangent(i), (inserted ? Vector3{-1.0f / 3, 0, 0} : Vector3{}));
+    EXPECT_EQ(s.GetRightTangent(i), (inserted ? Vector3{1.0f / 3, 0, 0} : Vector3{}));
+  }
+  // s is the distance in x and y: a sloping top spaces by its length, along x.
+  engine::Spline slope;
+  for (Vector3 p : {Vector3{0, 0, 0}, Vector3{0, 1, 0}, Vector3{3, 5, 0}, Vector3{3, 0, 0}})
+    slope.InsertPointAt(slope.GetPointCount(), p);
+  WaterController::LayOutSurface(slope, 4);
+  EXPECT_EQ(slope.GetPosition(2), (Vector3{1, 1, 0}));
+  EXPECT_EQ(slope.GetPosition(5), (Vector3{4, 1, 0}));
+  EXPECT_EQ(slope.GetPosition(6), (Vector3{3, 5, 0}));
+}
+
+// The shipped pool is what the layout step makes of it.
+TEST_F(WaterTest, TheSamplePoolIsLaidOutByTheStep) {
+  std::ifstream in(DataPath("scenes/_Sample.scene.json"));
+  std::string line;
+  int pools = 0;
+  while (std::getline(in, line)) {
+    if (line.find("WaterController") == std::string::npos) continue;
+    ASSERT_TRUE(SceneManager::LoadSceneNow("_Sample"));
+    for (WaterController* w : FindObjectsOfType<WaterController>(true)) {
+      engine::Spline& spline = w->spriteShapeController->spline;
+      std::vector<SplinePoint> shipped = spline.points();
+      WaterController::LayOutSurface(spline, w->waveCount);
+      ASSERT_EQ(spline.points().size(), shipped.size());
+      for (size_t i = 0; i < shipped.size(); ++i) {
+        if (i >= 2 && i + 2 < shipped.size()) continue;  // the surface moves with the springs
+        EXPECT_EQ(spline.points()[i].position, shipped[i].position) << i;
+      }
+      EXPECT_EQ(static_cast<int>(w->waterSprings.size()), w->waveCount);
+      ++pools;
+    }
+    break;
+  }
+  EXPECT_GT(pools, 0);
+}
+
+TEST_F(WaterTest, BadWaterSettingsAreLoadErrorsNamingTheField) {
+  struct Case {
+    const char* settings;
+    const char* message;
+  } cases[] = {
+      {R"(,"divide":0)", "World.scene.json: Pool.WaterController.divide: must not be 0"},
+      {R"(,"limitVelocityTriggerEnter":-0.1)", "World.scene.json: Pool.WaterController.limitVelocityTriggerEnter: must not be negative"},
+      {R"(,"limitVelocityTriggerExit":-1)", "World.scene.json: Pool.WaterController.limitVelocityTriggerExit: must not be negative"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settings);
+    std::string json = Pool(2, c.settings);
+    // The later "divide" wins in the parsed object; drop the first.
+    if (std::string(c.settings).find("divide") != std::string::npos) json.replace(json.find(R"(,"divide":10)"), 12, "");
+    LogCapture log;
+    EXPECT_EQ(LoadSceneJson(WorldScene(json), "World"), nullptr);
+    EXPECT_TRUE(log.Contains(c.message)) << c.message;
+  }
+}
+
+}  // namespace
+}  // namespace game::test
