@@ -12,9 +12,14 @@
 #include "play/combat/DamageSenderMultiOfPlayer.h"
 #include "play/combat/DamagerSenderOfTrap.h"
 #include "play/combat/IDirection.h"
+#include "play/enemies/DoNotAttackEnemy.h"
+#include "play/enemies/Enemy.h"
 #include "play/enemies/EnemyController.h"
 #include "play/enemies/EnemyDamageSender.h"
 #include "play/enemies/EnemyProjectile.h"
+#include "play/enemies/EnemyProjectileSpawn.h"
+#include "play/enemies/EnemySpawner.h"
+#include "play/enemies/FlyEnemy.h"
 #include "play/input/InputManager.h"
 #include "play/items/ChestController.h"
 #include "play/items/ItemContact.h"
@@ -96,6 +101,11 @@ void RegisterPlayTypes() {
   types.Register<ItemTrigger>("ItemTrigger");
   types.Register<ProcessDuty>("ProcessDuty");
   types.Register<EnemyController>("EnemyController");
+  types.Register<FlyEnemy>("FlyEnemy");
+  types.Register<EnemySpawner>("EnemySpawner");
+  types.Register<EnemyProjectileSpawn>("EnemyProjectileSpawn");
+  types.Register<Enemy>("Enemy");
+  types.Register<DoNotAttackEnemy>("DoNotAttackEnemy");
   types.Register<EnemyDamageSender>("EnemyDamageSender");
   types.Register<EnemyProjectile>("EnemyProjectile");
   types.Register<TargetPlayer>("TargetPlayer");

@@ -801,4 +801,97 @@ TEST_F(TrapsAndWaterRun, TheArrivalRegionSetsTheCameraLimitsBeforeTheFirstFrame)
   EXPECT_FLOAT_EQ(cameraY, arrival["LimitCameraY"]["x"].get<float>()) << "placed at the new bottom limit at once";
 }
 
+// The variants stretch (a fixture scene counted as the cave): the hero kills
+// the shroom, the skeleton, the bat, the brood and the brood's spiderling.
+// The store then holds the shroom, the bat and the brood with their return
+// moments (apear + play time), the skeleton for good (0), and no minion. A
+// second run on that save, with the play time planted past every moment
+// through the store's own write, brings the three back at the first pass
+// and keeps the skeleton away.
+class EnemyVariantsRunTest : public RunnerTest {
+ protected:
+  static constexpr int kShroom = 21, kSkeleton = 22, kBat = 23, kBrood = 24;
+  static constexpr int kKillFrames = 2700;  // the spiderling's root gone
+  static constexpr int kFirstPassFrames = 150;  // past the first pass, 2 s and a frame after the start
+  nlohmann::json Play(const std::vector<std::string>& extra, int frames) {
+    const std::string dump = (dir / ("state" + std::to_string(frames) + ".json")).string();
+    std::vector<std::string> args = {"--headless", "--scene", std::string(GAME_FIXTURE_DIR) + "/play/scenes/Enemy_Variants.scene.json",
+                                     "--fixed-clock", "--seed", "3", "--frames", std::to_string(frames), "--dump-state", dump};
+    args.insert(args.end(), extra.begin(), extra.end());
+    EXPECT_EQ(Run(args), 0) << log;
+    return nlohmann::json::parse(std::ifstream(dump))[0];
+  }
+  static const nlohmann::json* Find(const nlohmann::json& scene, const std::string& path) {
+    for (const auto& o : scene["objects"])
+      if (o["path"] == path) return &o;
+    return nullptr;
+  }
+  static const nlohmann::json& Fields(const nlohmann::json& o, const char* type) {
+    for (const auto& c : o["components"])
+      if (c["type"] == type) return c["fields"];
+    throw std::runtime_error(std::string("no ") + type);
+  }
+  std::vector<game::StoneData::StoneScene::TimeAndID> Stones() {
+    engine::Preferences::Open(dir.string());
+    const auto text = game::SaveGame::LoadData("Key_StoneDataKey_Slot");
+    engine::Preferences::Close();
+    if (!text) return {};
+    for (const auto& s : game::SaveJson::Read<game::StoneData>(*text).stoneScenes)
+      if (s.typeResourcesScenes == game::TypeResourcesScenes::Cave) return s.id;
+    return {};
+  }
+  static std::map<int, std::int64_t> ById(const std::vector<game::StoneData::StoneScene::TimeAndID>& pairs) {
+    std::map<int, std::int64_t> m;
+    for (const auto& p : pairs) m[p.id] = p.time;
+    return m;
+  }
+};
+
+TEST_F(EnemyVariantsRunTest, EachVariantKilledIsRememberedAsItsClassSaysAndTheReturnersComeBack) {
+  const nlohmann::json a = Play({"--input", GAME_FIXTURE_DIR "/play/enemy_variants.input"}, kKillFrames);
+  const char* bodies[] = {"Enemy_Shroom/Body", "Enemy_Bat/Body", "Enemy_Brood/Body"};
+  const char* types[] = {"DoNotAttackEnemy", "FlyEnemy", "EnemySpawner"};
+  for (int i = 0; i < 3; ++i) {
+    const auto* o = Find(a, bodies[i]);
+    ASSERT_NE(o, nullptr) << bodies[i];
+    EXPECT_TRUE(Fields(*o, types[i])["isDead"].get<bool>()) << bodies[i];
+  }
+  EXPECT_EQ(Find(a, "Enemy_Skeleton"), nullptr) << "destroyed with its root";
+  EXPECT_EQ(Find(a, "Enemy_Spiderling"), nullptr) << "the minion's root destroyed";
+  EXPECT_GT(Fields(*Find(a, "Player"), "PlayerInfor")["health"].get<float>(), 0);
+
+  const auto pairs = Stones();
+  const auto times = ById(pairs);
+  ASSERT_EQ(pairs.size(), 4u) << "shroom, skeleton, bat and brood; no minion";
+  ASSERT_EQ(times.count(kSkeleton), 1u);
+  EXPECT_EQ(times.at(kSkeleton), 0) << "the older enemy never returns";
+  const std::int64_t apear[] = {120, 150, 180};  // shroom, bat, brood, as their templates say
+  const int ids[] = {kShroom, kBat, kBrood};
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(times.count(ids[i]), 1u) << ids[i];
+    EXPECT_GT(times.at(ids[i]), apear[i]) << "apear + the play time at its death";
+    EXPECT_LE(times.at(ids[i]), apear[i] + kKillFrames / 60 + 1);
+  }
+
+  std::int64_t latest = 0;
+  for (const auto& [id, time] : times) latest = std::max(latest, time);
+  engine::Preferences::Open(dir.string());
+  game::SaveGame::SaveData(std::to_string(latest + 10), "Key_TimePlayGameKey_Slot", false);
+  engine::Preferences::Close();
+  const nlohmann::json b = Play({}, kFirstPassFrames);
+  for (int i = 0; i < 3; ++i) {
+    const auto* o = Find(b, bodies[i]);
+    ASSERT_NE(o, nullptr) << bodies[i];
+    EXPECT_TRUE((*o)["activeInHierarchy"].get<bool>()) << bodies[i] << ": back at the first pass";
+    EXPECT_FALSE(Fields(*o, types[i])["isDead"].get<bool>()) << bodies[i];
+  }
+  const auto* skeleton = Find(b, "Enemy_Skeleton");
+  ASSERT_NE(skeleton, nullptr);
+  EXPECT_FALSE((*skeleton)["activeInHierarchy"].get<bool>()) << "listed: hidden for good";
+  const auto left = Stones();
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].id, kSkeleton);
+  EXPECT_EQ(left[0].time, 0);
+}
+
 }  // namespace
