@@ -167,6 +167,7 @@ bool DeepLinks::Listen(const std::string& saveDirectory) {
   if (::pipe2(s.wake, O_CLOEXEC) != 0) return false;
   s.listener = listener.release();
   s.thread = std::thread(Serve, s.listener, s.wake[0]);
+  Log::Info("Taking the deep links of later starts with this save folder");
   return true;
 }
 
