@@ -67,6 +67,12 @@ TEST_F(GoogleAccountTest, TheRedirectIsExchangedWithTheVerifierAndBothTokensMake
   EXPECT_EQ(tokens[0].fields["client_id"], kShippedClientId);
   EXPECT_GE(tokens[0].fields["code_verifier"].size(), 43u);
   EXPECT_FALSE(Infor().getTokenGoogle);
+  const engine::HttpRequest form = GoogleAccount::TokenRequest("4/code", "the-verifier");
+  EXPECT_EQ(form.url, idp.Url() + "/token");
+  EXPECT_EQ(form.contentType, "application/x-www-form-urlencoded");
+  EXPECT_EQ(form.body, "code=4%2Fcode&client_id=000000000000-sidescroller.apps.googleusercontent.com"
+                       "&redirect_uri=com.googleusercontent.apps.000000000000-sidescroller%3A%2F"
+                       "&grant_type=authorization_code&code_verifier=the-verifier");
 
   auto credential = GoogleAccount::TakeCredential();
   EXPECT_EQ(credential.provider, "google.com");
