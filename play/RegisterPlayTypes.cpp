@@ -41,6 +41,9 @@
 #include "play/player/Player_Skill_Recover.h"
 #include "play/world/EffectAttack.h"
 #include "play/world/TargetPlayer.h"
+#include "play/world/CheckPoint.h"
+#include "play/world/Gate.h"
+#include "play/world/GateMove.h"
 
 namespace game {
 
@@ -82,6 +85,9 @@ void RegisterPlayTypes() {
   types.Register<SpawnItem>("SpawnItem");
   types.Register<ItemContact>("ItemContact");
   types.Register<ChestController>("ChestController");
+  types.Register<CheckPoint>("CheckPoint");
+  types.Register<Gate>("Gate");
+  types.Register<GateMove>("GateMove");
   engine::Assets::RegisterConfigType<SOItemManager>("SOItemManager");
   engine::Assets::RegisterConfigType<SOItem>("SOItem");
   engine::Assets::RegisterConfigType<SOSkillManager>("SOSkillManager");
