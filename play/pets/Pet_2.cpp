@@ -9,7 +9,8 @@ namespace game {
 void Pet_2::Fields(FieldSet& f) { f("speedAttack", speedAttack); }
 
 void Pet_2::OnLoaded(LoadContext& ctx) {
-  if (speedAttack < 0 || speedAttack >= 1) ctx.Error("speedAttack", "must be from 0 up to, not including, 1: the least gap between hits is shortened by that share");
+  // The least gap between hits is shortened by that share.
+  if (speedAttack < 0 || speedAttack >= 1) ctx.Error("speedAttack", "must be from 0 up to, not including, 1");
 }
 
 void Pet_2::Execute() {

@@ -57,7 +57,8 @@ class PetRunnerTest : public ::testing::Test {
   }
 
   // Runs the replay with extra runner arguments; the scene of the dump.
-  json Run(const std::string& input, int frames, const std::string& extra = "", const std::string& mode = "--headless") {
+  json Run(const std::string& input, int frames, const std::string& extra = "",
+           const std::string& mode = "--headless") {
     const std::string dump = (dir / "state.json").string();
     const std::string logFile = (dir / "log.txt").string();
     std::ostringstream cmd;

@@ -88,7 +88,6 @@ TEST_F(PetPowersTest, ASnapKeepsTheGainWhileEnablingAndResetMoveStartItAgain) {
 // Unequipped between the clip and the credit, neither comes.
 TEST_F(PetPowersTest, TheManaPetCreditsAfterItsClipAndUnequippingStopsBothWaits) {
   StartWith(Item::Pet_5, 100, 30);
-  Pet_5& power = Power<Pet_5>("Pet_5");
   PlayerInfor& infor = *Hub().playerInfor;
   const float rate = 0.05f;  // the template's rateMana
   // The scene start equipped it; wait for the first clip.
@@ -103,11 +102,9 @@ TEST_F(PetPowersTest, TheManaPetCreditsAfterItsClipAndUnequippingStopsBothWaits)
   for (int i = 0; i < 900 && animator.currentStateName() != "Skill"; ++i) Step(1);
   Pets().UpdatePet(Item::No_Item);
   const float held = infor.mana;
-  Pets().transform()->gameObject()->SetActive(true);
   Pet("Pet_5").SetActive(true);  // shown again without its power: no loop restarts
   StepSeconds(12);
   EXPECT_FLOAT_EQ(infor.mana, held);
-  (void)power;
 }
 
 // ---- the companion ----

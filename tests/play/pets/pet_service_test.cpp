@@ -60,7 +60,8 @@ TEST_F(PetServiceTest, EquippingRunsTheNewPowerBeforeUndoingTheOld) {
     Pets().UpdatePet(c.then);
     GameObject* shown = c.shown ? &Pet(c.shown) : nullptr;
     EXPECT_EQ(Pets().petCurrent.get(), shown);
-    for (const TypePet& row : Pets().petTypes) EXPECT_EQ(row.pet->activeSelf(), row.pet.get() == shown) << row.pet->name;
+    for (const TypePet& row : Pets().petTypes)
+      EXPECT_EQ(row.pet->activeSelf(), row.pet.get() == shown) << row.pet->name;
     const float move = Power<Pet_1>("Pet_1").speedMove;
     EXPECT_FLOAT_EQ(Hub().playerMovement->speedMultiDefault, c.moveBonus ? move + 1 : 1);
     EXPECT_FLOAT_EQ(Hub().playerAnimation->speedMultix, c.moveBonus ? move : 0);
@@ -120,7 +121,7 @@ TEST_F(PetServiceTest, ABadTableFailsTheLoadNamingRowFileAndTemplate) {
       {"SOPetManager_Bad",
        {"Bad.scene.json: Pets.PetManager.SOPetManager: 'SOPetManager_Bad' row 0",
         "SOPet_NotAPet.json'): item 100 is not a pet",
-        "row 1 ('" , "Pet_NoMove.json', object 'Pet_NoMove' has no PetMove",
+        "row 1 ('", "Pet_NoMove.json', object 'Pet_NoMove' has no PetMove",
         "Pet_TwoPowers.json', object 'Pet_TwoPowers' has 2 pet powers",
         "Pet_NoPower.json', object 'Pet_NoPower' has 0 pet powers"}},
   };
