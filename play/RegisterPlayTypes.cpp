@@ -35,6 +35,9 @@
 #include "play/player/Player_Skill_1.h"
 #include "play/player/Player_Skill_2.h"
 #include "play/player/Player_Skill_Recover.h"
+#include "play/world/CheckPoint.h"
+#include "play/world/Gate.h"
+#include "play/world/GateMove.h"
 
 namespace game {
 
@@ -69,6 +72,9 @@ void RegisterPlayTypes() {
   types.Register<ProcessDuty>("ProcessDuty");
   types.Register<DamageSenderOfBoss>("DamageSenderOfBoss");
   types.Register<Boss_1_Controller>("Boss_1_Controller");
+  types.Register<CheckPoint>("CheckPoint");
+  types.Register<Gate>("Gate");
+  types.Register<GateMove>("GateMove");
   engine::Assets::RegisterConfigType<SOItemManager>("SOItemManager");
   engine::Assets::RegisterConfigType<SOItem>("SOItem");
   engine::Assets::RegisterConfigType<SOSkillManager>("SOSkillManager");

@@ -5,6 +5,7 @@
 #include "core/save/DataManager.h"
 #include "core/services/AudioManager.h"
 #include "core/services/IPlayerHub.h"
+#include "core/services/IUITelePost.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Log.h"
@@ -39,6 +40,8 @@ void GameManager::Fields(FieldSet& f) {
   f("material", material);
   f("sprite", sprite);
   f("teleGameObject", teleGameObject);
+  f("uIGameObject", uIGameObject);
+  f("nPCInfor", nPCInfor);
   f("AllowActiveLoading", AllowActiveLoading);
   f("loading", loading);
   f("Internet", Internet);
@@ -50,6 +53,9 @@ void GameManager::Methods(MethodSet& m) {
   m("EnableImageLoad", &GameManager::EnableImageLoad);
   m("DisableTelePost", &GameManager::DisableTelePost);
   m("MoveByTelePost", &GameManager::MoveByTelePost);
+  m("InvokeUIGameObject", &GameManager::InvokeUIGameObject);
+  m("InvokeNPCInfor", &GameManager::InvokeNPCInfor);
+  m("OffAllPanel", &GameManager::OffAllPanel);
   m("ActiveImage", &GameManager::ActiveImage);
   m("ActiveImageA", &GameManager::ActiveImageA);
 }
@@ -181,13 +187,66 @@ Routine GameManager::FadeFromBlack() {
   ActivePlayerHub(true, false);
 }
 
+// ---- the registries ----
+
+void GameManager::AddCheckPoint(const Object* owner, Action action) { CheckPoint.Subscribe(owner, std::move(action)); }
+
+void GameManager::AddTelePost(const Object* owner, Action action, Action action1, Check check) {
+  teleGameObject.telePostsAction.Subscribe(owner, std::move(action));
+  teleGameObject.effectTelePostsAction.Subscribe(owner, std::move(action1));
+  teleGameObject.predicateCheckActive.Subscribe(owner, std::move(check));
+}
+
+void GameManager::AddUIGameObject(const Object* owner, Action action, Action actionOn, Check check, Check checkOff) {
+  uIGameObject.actionUIGameObject.Subscribe(owner, std::move(action));
+  uIGameObject.onActionUIGameObject.Subscribe(owner, std::move(actionOn));
+  uIGameObject.predicateCheckActive.Subscribe(owner, std::move(check));
+  uIGameObject.predicateCheckOff.Subscribe(owner, std::move(checkOff));
+}
+
+void GameManager::AddNPCInfor(const Object* owner, Action action, Action actionOn, Check check) {
+  nPCInfor.nPCAction.Subscribe(owner, std::move(action));
+  nPCInfor.onNPCAction.Subscribe(owner, std::move(actionOn));
+  nPCInfor.predicateCheckActive.Subscribe(owner, std::move(check));
+}
+
+void GameManager::ActiveNPCUI(const LocalizedString& localizedString, int id) {
+  nPCInfor.id = id;
+  INPCUI* book = nPCInfor.nPCUI.get();
+  if (!book) {
+    Log::Error("GameManager of {}: NPC {} speaks, but no dialogue book is set (nPCInfor.nPCUI), so nothing opens",
+               ToString(typeResourcesScenes), id);
+    return;
+  }
+  book->GetText(localizedString);
+}
+
+void GameManager::OffAllPanel() {
+  // An open book has closed the other panels and ended its dialogue.
+  if (INPCUI* book = nPCInfor.nPCUI.get(); book && book->CheckEndText()) return;
+  if (uIGameObject.predicateCheckOff.InvokeUntilTrue()) return;
+  GameObject* map = teleGameObject.telePostGameObject.get();
+  if (auto* panel = map ? map->GetComponent<IUITelePost>() : nullptr) panel->CheckActive();
+}
+
+bool GameManager::ActiveNPC() const {
+  auto* book = dynamic_cast<const Component*>(nPCInfor.nPCUI.get());
+  return book && book->gameObject()->activeInHierarchy();
+}
+
 // ---- teleports ----
 
-void GameManager::EnableTelePost(int id, Vector2 posi) {
+bool GameManager::EnableTelePost(int id, Vector2 posi) {
   teleGameObject.id = id;
-  ActivePlayerHub(false, false);
   if (DataManager* store = DataManager::Instance()) store->SaveDataTelePost(typeResourcesScenes, posi);
+  if (!teleGameObject.telePostGameObject) {
+    Log::Error("GameManager of {}: post {} is recorded, but no teleport map is set (teleGameObject.telePostGameObject), "
+               "so nothing opens", ToString(typeResourcesScenes), id);
+    return false;
+  }
+  ActivePlayerHub(false, false);
   ShowTeleMap(true);  // the post itself holds the game still
+  return true;
 }
 
 void GameManager::DisableTelePost() {

@@ -7,12 +7,18 @@
 // the background behind the loading bar, a fade to black, or a teleport in
 // which the player dissolves away and back in. Every wait of a transition is
 // in game time, so it stands still while a panel holds the time scale at 0.
+// Scene objects that offer an interaction (checkpoints, the boss gate,
+// teleport posts, NPCs, shop zones) register their handlers here when they
+// start; each handler lives as long as the object that registered it.
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "core/foundation/Singleton.h"
 #include "core/foundation/TypeResourcesScenes.h"
+#include "core/services/NPCInfor.h"
 #include "core/services/TeleGameObject.h"
+#include "core/services/UIGameObject.h"
 #include "core/services/UILoadScene.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
@@ -43,6 +49,8 @@ class GameManager : public Singleton<GameManager> {
   Ref<Material> material;  // the teleport dissolve ("_Thresh")
   Ref<engine::Sprite> sprite;  // the player sprite shown during a dissolve
   TeleGameObject teleGameObject;
+  UIGameObject uIGameObject;
+  NPCInfor nPCInfor;
   bool AllowActiveLoading = true;  // the connectivity watch is active
   Ref<GameObject> loading;         // the overlay covering the screen while offline
   bool Internet = false;           // the last reachability poll
@@ -81,9 +89,36 @@ class GameManager : public Singleton<GameManager> {
   // The fade from black at scene start.
   void DisableImage();
 
+  // ---- the registries: each appends, in registration order, handlers that
+  // run while `owner` lives ----
+  using Action = std::function<void()>;
+  using Check = std::function<bool()>;
+  void AddCheckPoint(const Object* owner, Action action);
+  // A teleport post: its cancel, departure-effect and interact handlers.
+  void AddTelePost(const Object* owner, Action action, Action action1, Check check);
+  // A shop zone: its show/hide, open, interact and close handlers.
+  void AddUIGameObject(const Object* owner, Action action, Action actionOn, Check check, Check checkOff);
+  // An NPC: its end-of-dialogue, open and interact handlers.
+  void AddNPCInfor(const Object* owner, Action action, Action actionOn, Check check);
+  void SetIDUIGameObject(int id) { uIGameObject.id = id; }
+  int GetIDUIGameObject() const { return uIGameObject.id; }
+  int GetIDNPCUIInfor() const { return nPCInfor.id; }
+  // The NPC `id` speaks: the dialogue book opens on `localizedString`.
+  void ActiveNPCUI(const LocalizedString& localizedString, int id);
+  // The shop panel was shown or hidden.
+  void InvokeUIGameObject() { uIGameObject.actionUIGameObject.Invoke(); }
+  // A dialogue ended.
+  void InvokeNPCInfor() { nPCInfor.nPCAction.Invoke(); }
+  // Closes the open in-scene panel: the dialogue book if it was open, else
+  // the first shop zone that closes its panel, else the teleport map.
+  void OffAllPanel();
+  // The dialogue book's object is active in the hierarchy.
+  bool ActiveNPC() const;
+
   // ---- teleports ----
-  // Records the post `id` reached at `posi` and opens the teleport map.
-  void EnableTelePost(int id, Vector2 posi);
+  // Records the post `id` reached at `posi`, takes the control and opens the
+  // teleport map; true when it did. A scene without a map only records it.
+  bool EnableTelePost(int id, Vector2 posi);
   // Closes the map without travel; nothing without a registered cancel.
   void DisableTelePost();
   // The departure: the player dissolves, the screen fades, the target loads.

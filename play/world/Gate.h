@@ -23,6 +23,14 @@ class Gate : public Behaviour {
   static constexpr int kStonesToOpen = 3;
   static constexpr float kShakeStrength = 0.3f;    // camera shake while the door moves
   static constexpr float kShakeStepSeconds = 0.05f;
+  // The door sequence's waits, in game seconds.
+  static constexpr float kMusicStopSeconds = 0.5f;  // after the music stops
+  static constexpr float kTorchSeconds = 0.25f;     // before each torch
+  static constexpr float kTorchesLitSeconds = 1;    // all torches lit, before the door rises
+  static constexpr float kBeforeDarkSeconds = 2;    // door raised, before the fade to black
+  static constexpr float kInTheDarkSeconds = 1.5f;  // placed in the dark, before the fade back
+  static constexpr float kBeforeExitSeconds = 5;    // the boss dead, before the exit opens
+  static constexpr float kAfterExitSeconds = 1;     // the exit open, before the normal music
   static constexpr float kFadeStepSeconds = 0.05f;  // game seconds per fade step
   static constexpr float kFadeStepAmount = 0.05f;   // times speedDissolve, per step
   static constexpr float kBossOffset = 5;           // the boss stands this far along `direction`
@@ -68,10 +76,14 @@ class Gate : public Behaviour {
   Routine RaiseDoor();
   Routine FadeToBlack(float& a);
   Routine FadeBack(float& a);
+  // In the dark: the player inside, the door down behind it, the boss shown.
   void StageFight();
+  void SnapPet();
   void SetDoorY(float y);
   void ShowPrompts(bool open, bool counter);
   int StonesHeld() const;
+
+  bool exited_ = false;
 };
 
 }  // namespace game
