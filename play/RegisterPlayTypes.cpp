@@ -15,13 +15,20 @@
 #include "play/combat/DamageSenderMultiOfPlayer.h"
 #include "play/combat/DamagerSenderOfTrap.h"
 #include "play/combat/IDirection.h"
+#include "play/enemies/EnemyController.h"
+#include "play/enemies/EnemyDamageSender.h"
+#include "play/enemies/EnemyProjectile.h"
 #include "play/input/InputManager.h"
+#include "play/items/ChestController.h"
+#include "play/items/ItemContact.h"
 #include "play/items/ItemManager.h"
 #include "play/items/ItemReward.h"
 #include "play/items/ItemTrigger.h"
 #include "play/items/ProcessDuty.h"
 #include "play/items/SOItem.h"
 #include "play/items/SOItemManager.h"
+#include "play/items/SpawnItem.h"
+#include "play/items/SpawnManager.h"
 #include "play/player/ADSDie.h"
 #include "play/player/DamageReceiverOfPlayer.h"
 #include "play/player/PlayerAnimation.h"
@@ -38,6 +45,7 @@
 #include "play/world/CheckPoint.h"
 #include "play/world/Gate.h"
 #include "play/world/GateMove.h"
+#include "play/world/TargetPlayer.h"
 
 namespace game {
 
@@ -75,6 +83,14 @@ void RegisterPlayTypes() {
   types.Register<CheckPoint>("CheckPoint");
   types.Register<Gate>("Gate");
   types.Register<GateMove>("GateMove");
+  types.Register<EnemyController>("EnemyController");
+  types.Register<EnemyDamageSender>("EnemyDamageSender");
+  types.Register<EnemyProjectile>("EnemyProjectile");
+  types.Register<TargetPlayer>("TargetPlayer");
+  types.Register<SpawnManager>("SpawnManager");
+  types.Register<SpawnItem>("SpawnItem");
+  types.Register<ItemContact>("ItemContact");
+  types.Register<ChestController>("ChestController");
   engine::Assets::RegisterConfigType<SOItemManager>("SOItemManager");
   engine::Assets::RegisterConfigType<SOItem>("SOItem");
   engine::Assets::RegisterConfigType<SOSkillManager>("SOSkillManager");

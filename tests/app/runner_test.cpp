@@ -13,6 +13,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -22,6 +23,7 @@
 #include "core/save/PositionPlayer.h"
 #include "core/save/SaveGame.h"
 #include "core/save/SaveJson.h"
+#include "core/save/StoneData.h"
 #include "core/save/TelePost.h"
 #include "core/save/UIResourcesData.h"
 #include "engine/store/Preferences.h"
@@ -331,6 +333,124 @@ TEST_F(RunnerTest, DyingOnTheSpikesAndAnsweringNoContinuesAtTheCheckpointWithHal
   EXPECT_EQ(r.mana, 50);
   EXPECT_EQ(r.damage, 1);
   EXPECT_EQ(r.gold, game::UIResourcesData{}.gold) << "gold unchanged";
+}
+
+// The goblin's den with a planted slot: play time 100 and a stone record
+// naming the caster (due at 50), the chest (opened, 0) and the pickup (taken,
+// -1). The replay fights the goblin: its club strikes the hero once, the hero
+// kills it and its gold flies to the hero. Frame A, once the gold is in:
+// the goblin hidden and recorded with its return moment, the gold and the
+// hit in the resources, every drop back in the pool. Frame B, at the pass
+// that first reads a play time past that moment: both enemy entries gone,
+// the chest's and the pickup's kept, and the goblin back at its start with
+// full health.
+class EnemyLootTest : public RunnerTest {
+ protected:
+  static constexpr int kGoblin = 11, kCaster = 12, kChest = 14, kPickup = 15;
+  static constexpr std::int64_t kPlanted = 100;  // seconds of play
+  static constexpr int kFrameA = 860;   // the last coin credited
+  static constexpr int kFrameB = 1891;  // the first pass past the goblin's return moment (play time 131)
+
+  void Plant() {
+    game::StoneData stones;
+    for (auto [id, time] : {std::pair{kCaster, 50}, {kChest, 0}, {kPickup, -1}})
+      stones.Add(id, game::TypeResourcesScenes::_Sample, time);
+    engine::Preferences::Open(dir.string());
+    game::SaveGame::SaveData(std::to_string(kPlanted), "Key_TimePlayGameKey_Slot", false);
+    game::SaveGame::SaveData(game::SaveJson::Write(stones), "Key_StoneDataKey_Slot", false);
+    engine::Preferences::Close();
+  }
+  nlohmann::json Replay(int frames) {
+    const std::string dump = (dir / ("state" + std::to_string(frames) + ".json")).string();
+    EXPECT_EQ(Run({"--headless", "--scene", "_Sample", "--fixed-clock", "--seed", "7", "--frames",
+                   std::to_string(frames), "--input", GAME_FIXTURE_DIR "/play/enemy_loot.input", "--dump-state", dump}),
+              0)
+        << log;
+    auto scenes = nlohmann::json::parse(std::ifstream(dump));
+    EXPECT_EQ(scenes.size(), 1u);
+    return scenes[0];
+  }
+  static const nlohmann::json& Object(const nlohmann::json& scene, const std::string& path) {
+    for (const auto& o : scene["objects"])
+      if (o["path"] == path) return o;
+    throw std::runtime_error("no " + path + " in the dump");
+  }
+  static const nlohmann::json& Field(const nlohmann::json& o, const char* type, const char* name) {
+    for (const auto& c : o["components"])
+      if (c["type"] == type) return c["fields"][name];
+    throw std::runtime_error(std::string("no ") + type);
+  }
+  std::vector<game::StoneData::StoneScene::TimeAndID> Stones() {
+    engine::Preferences::Open(dir.string());
+    const auto text = game::SaveGame::LoadData("Key_StoneDataKey_Slot");
+    engine::Preferences::Close();
+    if (!text) return {};
+    for (const auto& s : game::SaveJson::Read<game::StoneData>(*text).stoneScenes)
+      if (s.typeResourcesScenes == game::TypeResourcesScenes::_Sample) return s.id;
+    return {};
+  }
+  std::string Describe(const std::vector<game::StoneData::StoneScene::TimeAndID>& pairs) {
+    std::string out;
+    for (const auto& p : pairs) out += "(" + std::to_string(p.id) + ", " + std::to_string(p.time) + ") ";
+    return out;
+  }
+};
+
+TEST_F(EnemyLootTest, TheGoblinStrikesOnceDiesWithGoldThatFliesToTheHeroAndReturnsAfterItsDelay) {
+  Plant();
+  const nlohmann::json a = Replay(kFrameA);
+  const auto& goblin = Object(a, "Enemy_Goblin/Body");
+  EXPECT_FALSE(goblin["activeInHierarchy"].get<bool>()) << "hidden after its death";
+  EXPECT_TRUE(Field(goblin, "EnemyController", "isDead").get<bool>());
+  EXPECT_TRUE(Object(a, "Enemy_Caster/Body")["activeInHierarchy"].get<bool>()) << "due at the start: back at the first pass";
+  EXPECT_FALSE(Object(a, "Chest")["activeInHierarchy"].get<bool>()) << "opened before: stays away";
+  for (const auto& o : a["objects"]) EXPECT_NE(o["path"], "Pickup_HP") << "taken before: destroyed";
+  int gold = 0;
+  for (const auto& o : a["objects"]) {
+    const std::string path = o["path"];
+    if (path.rfind("ItemManager/", 0) != 0 || path.find('/', 12) != std::string::npos) continue;
+    EXPECT_FALSE(o["activeInHierarchy"].get<bool>()) << path << " still out";
+    gold += path == "ItemManager/Drop_Gold";
+  }
+  EXPECT_GE(gold, 2);
+  EXPECT_LE(gold, 4);
+  const float strike = 20;  // the club's damage, authored on the goblin's hitbox
+  EXPECT_EQ(Field(Object(a, "Player"), "PlayerInfor", "health").get<float>(), 100 - strike) << "one strike, no touch";
+
+  const auto pairs = Stones();
+  ASSERT_EQ(pairs.size(), 3u) << Describe(pairs);
+  EXPECT_EQ(pairs[0].id, kChest);
+  EXPECT_EQ(pairs[1].id, kPickup);
+  EXPECT_EQ(pairs[2].id, kGoblin);
+  const std::int64_t apear = Field(goblin, "EnemyController", "apear");
+  EXPECT_GT(pairs[2].time, kPlanted + apear) << "the play time at the death went on from the planted one";
+  EXPECT_LT(pairs[2].time, kPlanted + apear + kFrameA / 60 + 1);
+  engine::Preferences::Open(dir.string());
+  const auto resources = game::SaveGame::LoadData("Key_ResourcesKey_Slot");
+  engine::Preferences::Close();
+  ASSERT_TRUE(resources);
+  const auto r = game::SaveJson::Read<game::UIResourcesData>(*resources);
+  EXPECT_EQ(r.gold, game::UIResourcesData{}.gold + gold) << "one gold per coin";
+  EXPECT_EQ(r.hp, 100 - strike);
+}
+
+TEST_F(EnemyLootTest, AtThePassPastItsMomentTheGoblinIsBackAtItsStartWithFullHealth) {
+  Plant();
+  const nlohmann::json b = Replay(kFrameB);
+  const auto pairs = Stones();
+  ASSERT_EQ(pairs.size(), 2u) << Describe(pairs);
+  EXPECT_EQ(pairs[0].id, kChest);
+  EXPECT_EQ(pairs[0].time, 0);
+  EXPECT_EQ(pairs[1].id, kPickup);
+  EXPECT_EQ(pairs[1].time, -1);
+  const auto& goblin = Object(b, "Enemy_Goblin/Body");
+  const auto& root = Object(b, "Enemy_Goblin");
+  EXPECT_TRUE(goblin["activeInHierarchy"].get<bool>());
+  for (const char* axis : {"x", "y", "z"})
+    EXPECT_NEAR(goblin["position"][axis].get<float>(), root["position"][axis].get<float>(), 1e-4f)
+        << axis << ": at the local origin";
+  EXPECT_EQ(Field(goblin, "EnemyController", "currentHp"), Field(goblin, "EnemyController", "maxHp"));
+  EXPECT_FALSE(Field(goblin, "EnemyController", "isDead").get<bool>());
 }
 
 }  // namespace
