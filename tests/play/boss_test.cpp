@@ -88,7 +88,7 @@ TEST_F(BossTest, TheStartStepWaitsForTheComponentAndTheIntroFadesInOver51Steps) 
   B().SetEnabled(true);
   Step(1);
   EXPECT_FLOAT_EQ(B().speedMove, 2.2f);
-  EXPECT_EQ(B().damage, (std::vector<float>{12, 10, 8}));
+  EXPECT_EQ(B().damage, (std::vector<float>{8, 6, 5}));
   EXPECT_EQ(B().player.get(), GameObject::Find("Player"));
   // The fade: alpha climbs by 0.02 in float steps until it is 1 or more, then shows exactly 1.
   std::set<float> shown;
