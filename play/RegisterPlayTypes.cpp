@@ -2,6 +2,9 @@
 
 #include "engine/data/Assets.h"
 #include "engine/data/TypeRegistry.h"
+#include "play/bosses/BossInfor.h"
+#include "play/bosses/Boss_1_Controller.h"
+#include "play/bosses/DamageSenderOfBoss.h"
 #include "play/camera/CameraFollowPlayer.h"
 #include "play/camera/CameraViewChange.h"
 #include "play/combat/SOSkillManager.h"
@@ -80,6 +83,7 @@
 #include "play/world/TrapDame.h"
 #include "play/world/WaterController.h"
 #include "play/world/WaterSpring.h"
+#include "play/world/TargetPlayer.h"
 
 namespace game {
 
@@ -113,6 +117,11 @@ void RegisterPlayTypes() {
   types.Register<ItemReward>("ItemReward");
   types.Register<ItemTrigger>("ItemTrigger");
   types.Register<ProcessDuty>("ProcessDuty");
+  types.Register<DamageSenderOfBoss>("DamageSenderOfBoss");
+  types.Register<Boss_1_Controller>("Boss_1_Controller");
+  types.Register<CheckPoint>("CheckPoint");
+  types.Register<Gate>("Gate");
+  types.Register<GateMove>("GateMove");
   types.Register<EnemyController>("EnemyController");
   types.Register<FlyEnemy>("FlyEnemy");
   types.Register<EnemySpawner>("EnemySpawner");
@@ -164,6 +173,7 @@ void RegisterPlayTypes() {
   engine::Assets::RegisterConfigType<SOSkillInfor>("SOSkillInfor");
   engine::Assets::RegisterConfigType<SOPetManager>("SOPetManager");
   engine::Assets::RegisterConfigType<SOPet>("SOPet");
+  engine::Assets::RegisterConfigType<BossInfor>("BossInfor");
 }
 
 }  // namespace game

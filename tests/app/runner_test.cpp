@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/save/BossData.h"
 #include "core/save/DataManager.h"
 #include "core/save/LoadSceneData.h"
 #include "core/save/PlayerDataInfor.h"
@@ -28,6 +29,7 @@
 #include "core/save/SaveJson.h"
 #include "core/save/StoneData.h"
 #include "core/save/TelePost.h"
+#include "core/save/UIItemData.h"
 #include "core/save/UIResourcesData.h"
 #include "engine/EngineModules.h"
 #include "engine/cloud/CloudServices.h"
@@ -922,6 +924,161 @@ TEST_F(EnemyVariantsRunTest, EachVariantKilledIsRememberedAsItsClassSaysAndTheRe
   ASSERT_EQ(left.size(), 1u);
   EXPECT_EQ(left[0].id, kSkeleton);
   EXPECT_EQ(left[0].time, 0);
+}
+
+// A scene file named by its path starts as a scene of that name, its
+// templates from the content folder: the boss waits behind its (absent)
+// gate, declared fields and all.
+TEST_F(RunnerTest, ASceneFilePathStartsThatSceneWithTemplatesFromTheContentFolder) {
+  const std::string dump = (dir / "state.json").string();
+  ASSERT_EQ(Run({"--headless", "--scene", GAME_FIXTURE_DIR "/play/scenes/Boss_1_Floor.scene.json", "--fixed-clock",
+                 "--seed", "7", "--frames", "30", "--dump-state", dump}),
+            0)
+      << log;
+  const auto scenes = nlohmann::json::parse(std::ifstream(dump));
+  ASSERT_EQ(scenes.size(), 1u);
+  EXPECT_EQ(scenes[0]["scene"], "Boss_1_Floor");
+  std::map<std::string, const nlohmann::json*> fields;
+  for (const auto& o : scenes[0]["objects"])
+    for (const auto& c : o["components"]) fields[o["path"].get<std::string>() + "." + c["type"].get<std::string>()] = &c;
+  ASSERT_TRUE(fields.count("Boss_1.Boss_1_Controller")) << "the boss comes from its template";
+  const auto& boss = (*fields["Boss_1.Boss_1_Controller"])["fields"];
+  for (const char* name : {"para", "nSkill", "allowMove", "timeChange", "pos_Y"}) EXPECT_TRUE(boss.contains(name)) << name;
+  EXPECT_FALSE((*fields["Boss_1.Boss_1_Controller"])["enabled"].get<bool>()) << "it waits for its gate";
+  ASSERT_TRUE(fields.count("Boss_1/Health.DamageSenderOfBoss"));
+  EXPECT_TRUE((*fields["Boss_1/Health.DamageSenderOfBoss"])["fields"].contains("hpCurrent"));
+}
+
+// ---- the first boss's arena, end to end ----
+
+constexpr const char* kArena = GAME_FIXTURE_DIR "/play/scenes/Arena_Boss_1.scene.json";
+constexpr const char* kArenaInput = GAME_FIXTURE_DIR "/play/Arena_Boss_1.input";
+
+// One object of a dump by its path, and the fields of one of its components.
+struct Dumped {
+  nlohmann::json scene;
+  const nlohmann::json& Object(const std::string& path) const {
+    for (const auto& o : scene["objects"])
+      if (o["path"] == path) return o;
+    throw std::runtime_error("no " + path + " in the dump");
+  }
+  const nlohmann::json& Part(const std::string& path, const char* type) const {
+    for (const auto& c : Object(path)["components"])
+      if (c["type"] == type) return c;
+    throw std::runtime_error(std::string("no ") + type + " on " + path);
+  }
+  const nlohmann::json& Field(const std::string& path, const char* type, const char* name) const {
+    return Part(path, type)["fields"][name];
+  }
+  bool Active(const std::string& path) const { return Object(path)["activeInHierarchy"].get<bool>(); }
+  int PoolSize(int index) const { return static_cast<int>(Field("SkillManager", "SkillManager", "objectsOld")[index]["allGameObject"].size()); }
+  int ActiveUnder(const std::string& prefix) const {
+    int n = 0;
+    for (const auto& o : scene["objects"]) {
+      const std::string p = o["path"];
+      n += p.rfind(prefix, 0) == 0 && p.find('/', prefix.size()) == std::string::npos && o["activeInHierarchy"].get<bool>();
+    }
+    return n;
+  }
+};
+
+
+class ArenaRunTest : public RunnerTest {
+ protected:
+  // A run of the arena on the device store in `save` (a folder of this test's).
+  Dumped RunArena(const std::string& save, int frames, std::vector<std::string> extra = {}) {
+    const std::string dump = (dir / "state.json").string();
+    fs::create_directories(dir / save);
+    std::vector<std::string> args = {"--scene", kArena, "--fixed-clock", "--seed", "7", "--frames",
+                                     std::to_string(frames), "--save-dir", (dir / save).string(), "--dump-state", dump};
+    args.insert(args.end(), extra.begin(), extra.end());
+    if (std::find(args.begin(), args.end(), "--offscreen") == args.end()) args.push_back("--headless");
+    EXPECT_EQ(Run(args), 0) << log;
+    auto scenes = nlohmann::json::parse(std::ifstream(dump));
+    EXPECT_EQ(scenes.size(), 1u);
+    return Dumped{scenes[0]};
+  }
+  static constexpr float kDoorRaised = -21.5f;  // the door's height once raised
+};
+
+// Cut earlier: the gate met without stones counts 0/3; in the middle of the
+// fight the warlord stands with its bar below full beside its ground wave.
+TEST_F(ArenaRunTest, TheReplayCutEarlierShowsTheCounterAndAMidFightFrame) {
+  {
+    const Dumped d = RunArena("cut", 3830, {"--input", kArenaInput});
+    EXPECT_TRUE(d.Active("Gate/UICanvasOff"));
+    EXPECT_FALSE(d.Active("Gate/UICanvas"));
+    EXPECT_EQ(d.Field("Gate/UICanvasOff/Panel/Count", "Text", "text"), "0/3");
+  }
+  const std::string shot = (dir / "fight.png").string();
+  const Dumped d = RunArena("shot", 7480, {"--input", kArenaInput, "--offscreen", "--screenshot", shot});
+  EXPECT_TRUE(d.Active("Boss_1"));
+  EXPECT_TRUE(d.Part("Boss_1", "Boss_1_Controller")["enabled"].get<bool>());
+  const float hp = d.Field("Boss_1/Health", "DamageSenderOfBoss", "hpCurrent");
+  EXPECT_GT(hp, 0);
+  EXPECT_LT(hp, 240) << "the bar is below full";
+  EXPECT_TRUE(d.Active("Boss_1/BossBarCanvas/BossBar"));
+  EXPECT_EQ(d.ActiveUnder("SkillManager/Boss_1_Skill_"), 1) << "a skill object is out";
+  EXPECT_GT(fs::file_size(shot), 10000u);
+}
+
+// The whole fight: checkpoint, post and map, the gate at 0/3, the stones,
+// the door, both skills, the death with its loot; then a second run on the
+// same save finds the gate raised and no boss.
+TEST_F(ArenaRunTest, TheFirstBossFightRunsFromCheckpointToLootAndStaysWon) {
+  const Dumped d = RunArena("save", 9000, {"--input", kArenaInput});
+  EXPECT_FALSE(d.Active("Boss_1"));
+  EXPECT_EQ(d.Field("Boss_1/Health", "DamageSenderOfBoss", "hpCurrent"), 0);
+  EXPECT_FALSE(d.Part("Boss_1/Health", "DamageSenderOfBoss")["enabled"].get<bool>());
+  EXPECT_FALSE(d.Object("Boss_1/BossBarCanvas/BossBar")["activeSelf"].get<bool>()) << "the bar is hidden";
+  EXPECT_EQ(d.Field("Boss_1", "Boss_1_Controller", "para"), 7);
+  EXPECT_FALSE(d.Field("Boss_1", "Boss_1_Controller", "allowMove").get<bool>());
+  EXPECT_TRUE(d.Field("Gate", "Gate", "open").get<bool>());
+  EXPECT_NEAR(d.Object("Gate/Door")["position"]["y"].get<float>(), kDoorRaised, 1e-3f) << "raised after the exit";
+  EXPECT_GE(d.PoolSize(7), 1) << "the first skill's wave";
+  EXPECT_GE(d.PoolSize(8), 1) << "the second skill's eruption";
+  EXPECT_EQ(d.ActiveUnder("ItemManager/Drop_"), 0) << "every drop thrown was collected";
+  size_t reports = 0;
+  for (size_t at = log.find("duty 330"); at != std::string::npos; at = log.find("duty 330", at + 1)) ++reports;
+  EXPECT_EQ(reports, 1u) << "the boss's mission report, once";
+
+  engine::Preferences::Open((dir / "save").string());
+  const auto bosses = game::SaveGame::LoadData("Key_BossDataKey_Slot");
+  const auto items = game::SaveGame::LoadData("Key_ItemKey_Slot");
+  const auto resources = game::SaveGame::LoadData("Key_ResourcesKey_Slot");
+  const auto checkpoint = game::SaveGame::LoadData("Key_PositionPlayerKey_Slot");
+  const auto posts = game::SaveGame::LoadData("Key_TelePostKey_Slot");
+  engine::Preferences::Close();
+  ASSERT_TRUE(bosses && items && resources && checkpoint && posts);
+  EXPECT_EQ(game::SaveJson::Read<game::BossData>(*bosses).typeResourcesScenes,
+            std::vector<game::TypeResourcesScenes>{game::TypeResourcesScenes::Swamp});
+  for (const auto& tab : game::SaveJson::Read<game::UIItemData>(*items).listItemDatas)
+    for (const auto& e : tab.elementTypeResourcesItemData)
+      EXPECT_NE(e.typeResourcesItemData, game::TypeResourcesItemData::ItemStone) << "the three stones were spent";
+  // Three stones throw 1 or 2 coins each, the warlord 8 to 12; every one was collected.
+  const int gold = game::SaveJson::Read<game::UIResourcesData>(*resources).gold - game::UIResourcesData{}.gold;
+  EXPECT_GE(gold, 3 + 8);
+  EXPECT_LE(gold, 6 + 12);
+  const auto p = game::SaveJson::Read<game::PositionPlayer>(*checkpoint);
+  EXPECT_EQ(p.typeResourcesScenes, game::TypeResourcesScenes::Swamp);
+  EXPECT_NEAR(p.position.x, 14, 1e-4f) << "the checkpoint's place";
+  EXPECT_NEAR(p.position.y, -21.5f, 1e-4f);
+  const auto reached = game::SaveJson::Read<game::TelePost>(*posts);
+  const auto post = std::find_if(reached.telePostElements.begin(), reached.telePostElements.end(),
+                                 [](const auto& e) { return e.typeResourcesScenes == game::TypeResourcesScenes::Swamp; });
+  ASSERT_NE(post, reached.telePostElements.end()) << "the post recorded itself";
+  EXPECT_NEAR(post->position.x, 22, 1e-4f) << "the post's place";
+  EXPECT_FALSE(reached.move);
+
+  // Again on the same save: the beaten boss is never brought in.
+  log.clear();
+  const Dumped again = RunArena("save", 240);
+  EXPECT_TRUE(again.Field("Gate", "Gate", "open").get<bool>());
+  EXPECT_NEAR(again.Object("Gate/Door")["position"]["y"].get<float>(), kDoorRaised, 1e-3f) << "starts raised";
+  EXPECT_FALSE(again.Active("Boss_1"));
+  EXPECT_FALSE(again.Part("Boss_1", "Boss_1_Controller")["enabled"].get<bool>());
+  EXPECT_FALSE(again.Active("Gate/UICanvas"));
+  EXPECT_FALSE(again.Active("Gate/UICanvasOff"));
 }
 
 }  // namespace
