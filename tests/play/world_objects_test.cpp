@@ -15,6 +15,7 @@
 #include "engine/data/TypeRegistry.h"
 #include "engine/ui/Text.h"
 #include "play/pets/PetManager.h"
+#include "play/player/DamageReceiverOfPlayer.h"
 #include "play/pets/PetMove.h"
 #include "play/world/CheckPoint.h"
 #include "play/world/Gate.h"
@@ -334,6 +335,21 @@ TEST_P(GateSequenceTest, TheDoorSequenceCarriesTheHeroInAndTheBossDeathOpensTheE
 
 INSTANTIATE_TEST_SUITE_P(Speeds, GateSequenceTest, ::testing::Values(Fade{1, 20, 20}, Fade{2, 10, 11}),
                          [](const auto& info) { return "Speed" + std::to_string(static_cast<int>(info.param.speedDissolve)); });
+
+// Stones are paid only when the boss dies: a hero killed in the fight
+// keeps them for the next try, and the boss stays unbeaten.
+TEST_F(WorldObjectsTest, AHeroKilledInTheFightKeepsTheStonesAndLeavesTheBossUnbeaten) {
+  StartArena(3);
+  Gate& gate = TheGate();
+  PlaceHero(7);
+  Tap(*gate.UICanvas);
+  StepUntil([&] { return Boss().enabled() && !GameManager::Instance()->ImagePanel(); });
+  Hub().GetComponent<DamageReceiverOfPlayer>()->GetDamage(1000, false, Hub().transform()->position());
+  StepSeconds(3);
+  ASSERT_TRUE(Hub().GetComponent<DamageReceiverOfPlayer>()->Death());
+  EXPECT_EQ(StonesStored(), 3);
+  EXPECT_TRUE(StoredRecord<game::BossData>(TypeResourcesKey::Key_BossData).typeResourcesScenes.empty());
+}
 
 TEST_F(WorldObjectsTest, ARecordedBossLeavesTheGateRaisedWithoutPrompts) {
   game::BossData beaten;
