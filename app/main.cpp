@@ -102,9 +102,10 @@ int Run(RunOptions& o, bool checkData) {
     }
     start = SceneManager::BuildScenes().front();
   }
-  // A scene file (a test fixture, say) by its path; its templates come from the content folder.
-  const bool file = start.ends_with(".scene.json");
-  if (!(file ? SceneManager::LoadSceneFromFile(start) : SceneManager::LoadSceneNow(start))) {
+  // A name with a folder or the scene file ending is a scene file (a test
+  // fixture, say) whose templates still come from the content folder.
+  const bool fromFile = start.find('/') != std::string::npos || start.ends_with(".scene.json");
+  if (!(fromFile ? SceneManager::LoadSceneFromFile(start) : SceneManager::LoadSceneNow(start))) {
     Log::Error("could not start: the scene '{}' did not load", start);
     Engine::Get().Reset();
     return 1;
@@ -147,7 +148,7 @@ int main(int argc, char** argv) {
   app.add_flag("--headless", headless, "No window, no sound: null video and audio");
   app.add_flag("--offscreen", offscreen, "Draw into memory instead of a window");
   app.add_option("--screenshot", o.screenshot, "Write the last frame as PNG")->check(kNamed);
-  app.add_option("--scene", o.scene, "Start in this scene (a name of the build list, or a .scene.json file) instead of the first of the build list");
+  app.add_option("--scene", o.scene, "Start in this scene (a name of the build list, or a path to a scene file) instead of the first of the build list");
   app.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
   app.add_flag("--fixed-clock", o.fixedClock, "Advance exactly 1/60 s per frame");
   app.add_option("--seed", o.seed, "Seed the random source")->each([&](const std::string&) { o.seeded = true; });

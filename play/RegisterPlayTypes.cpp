@@ -2,6 +2,9 @@
 
 #include "engine/data/Assets.h"
 #include "engine/data/TypeRegistry.h"
+#include "play/bosses/BossInfor.h"
+#include "play/bosses/Boss_1_Controller.h"
+#include "play/bosses/DamageSenderOfBoss.h"
 #include "play/camera/CameraFollowPlayer.h"
 #include "play/camera/CameraViewChange.h"
 #include "play/combat/SOSkillManager.h"
@@ -100,6 +103,8 @@ void RegisterPlayTypes() {
   types.Register<ItemReward>("ItemReward");
   types.Register<ItemTrigger>("ItemTrigger");
   types.Register<ProcessDuty>("ProcessDuty");
+  types.Register<DamageSenderOfBoss>("DamageSenderOfBoss");
+  types.Register<Boss_1_Controller>("Boss_1_Controller");
   types.Register<EnemyController>("EnemyController");
   types.Register<FlyEnemy>("FlyEnemy");
   types.Register<EnemySpawner>("EnemySpawner");
@@ -138,6 +143,7 @@ void RegisterPlayTypes() {
   types.Register<WaterSpring>("WaterSpring");
   engine::Assets::RegisterConfigType<SOSkillManager>("SOSkillManager");
   engine::Assets::RegisterConfigType<SOSkillInfor>("SOSkillInfor");
+  engine::Assets::RegisterConfigType<BossInfor>("BossInfor");
 }
 
 }  // namespace game

@@ -138,6 +138,29 @@ class RunnerTest : public ::testing::Test {
   std::string log;
 };
 
+// A scene file named by its path starts as a scene of that name, its
+// templates from the content folder: the boss waits behind its (absent)
+// gate, declared fields and all.
+TEST_F(RunnerTest, ASceneFilePathStartsThatSceneWithTemplatesFromTheContentFolder) {
+  const std::string dump = (dir / "state.json").string();
+  ASSERT_EQ(Run({"--headless", "--scene", GAME_FIXTURE_DIR "/play/scenes/Boss_1_Floor.scene.json", "--fixed-clock",
+                 "--seed", "7", "--frames", "30", "--dump-state", dump}),
+            0)
+      << log;
+  const auto scenes = nlohmann::json::parse(std::ifstream(dump));
+  ASSERT_EQ(scenes.size(), 1u);
+  EXPECT_EQ(scenes[0]["scene"], "Boss_1_Floor");
+  std::map<std::string, const nlohmann::json*> fields;
+  for (const auto& o : scenes[0]["objects"])
+    for (const auto& c : o["components"]) fields[o["path"].get<std::string>() + "." + c["type"].get<std::string>()] = &c;
+  ASSERT_TRUE(fields.count("Boss_1.Boss_1_Controller")) << "the boss comes from its template";
+  const auto& boss = (*fields["Boss_1.Boss_1_Controller"])["fields"];
+  for (const char* name : {"para", "nSkill", "allowMove", "timeChange", "pos_Y"}) EXPECT_TRUE(boss.contains(name)) << name;
+  EXPECT_FALSE((*fields["Boss_1.Boss_1_Controller"])["enabled"].get<bool>()) << "it waits for its gate";
+  ASSERT_TRUE(fields.count("Boss_1/Health.DamageSenderOfBoss"));
+  EXPECT_TRUE((*fields["Boss_1/Health.DamageSenderOfBoss"])["fields"].contains("hpCurrent"));
+}
+
 // A run that ends normally says so; the refusals below are not a broken harness.
 TEST_F(RunnerTest, AShortHeadlessRunEndsWithStatusZero) {
   EXPECT_EQ(Run({"--headless", "--fixed-clock", "--frames", "3"}), 0) << log;

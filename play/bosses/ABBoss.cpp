@@ -1,0 +1,159 @@
+#include "play/bosses/ABBoss.h"
+
+#include <fmt/format.h>
+
+#include "core/foundation/TyResourcesEffect.h"
+#include "core/foundation/TypeResourcesTag.h"
+#include "core/services/AudioEdit.h"
+#include "core/services/AudioManager.h"
+#include "core/services/GameManager.h"
+#include "core/services/IPlayerHub.h"
+#include "engine/data/FieldSet.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/runtime/Log.h"
+#include "play/bosses/DamageSenderOfBoss.h"
+#include "play/camera/CameraFollowPlayer.h"
+#include "play/combat/IDamageReceiver.h"
+#include "play/combat/SkillManager.h"
+#include "play/items/IDuty.h"
+#include "play/items/ItemReward.h"
+#include "play/world/Gate.h"
+
+namespace game {
+
+void ABBoss::Fields(FieldSet& f) {
+  f("allowMove", allowMove);
+  f("gate", gate);
+  f("damageSenderOfBoss", damageSenderOfBoss);
+  f("audioEdit", audioEdit);
+  f("damage", damage);
+  f("rigidbody2d", rigidbody2d);
+  f("animator", animator);
+  f("distanceDamage", distanceDamage);
+  f("para", para);
+  f("speedMove", speedMove);
+  f("player", player);
+}
+
+void ABBoss::OnLoaded(LoadContext& ctx) {
+  if (!damageSenderOfBoss) {
+    ctx.Error("damageSenderOfBoss", "names no health holder, so the boss can never be hurt");
+    return;
+  }
+  const BossInfor* infor = damageSenderOfBoss->bossInfor.get();
+  if (infor && infor->damages.size() < damage.size())
+    ctx.Error("damage", fmt::format("has {} contact kinds but the statistics '{}' give only {} damages",
+                                    damage.size(), infor->assetName, infor->damages.size()));
+  if (!rigidbody2d) ctx.Error("rigidbody2d", "names no body, so the boss cannot move");
+}
+
+void ABBoss::Start() {
+  // The holder's statistics were checked at load; a holder without them reports itself.
+  const BossInfor* infor = damageSenderOfBoss ? damageSenderOfBoss->bossInfor.get() : nullptr;
+  if (infor) {
+    speedMove = infor->Speed();
+    for (std::size_t i = 0; i < damage.size(); ++i) damage[i] = infor->GetDamage(static_cast<int>(i));
+  }
+  GameManager* flow = flow_.Get(*this, "taking the player");
+  player = flow ? flow->player.get() : nullptr;
+  animator = GetComponent<Animator>();
+}
+
+void ABBoss::OnDisable() { StopAllRoutines(); }
+
+void ABBoss::SetGate(Gate* g) { gate = g; }
+
+void ABBoss::Shake() {
+  if (CameraFollowPlayer* camera = CameraFollowPlayer::Instance()) camera->strengthShakeCameraCurrent = kShake;
+}
+
+void ABBoss::ActiveAnimationBossDeath() {
+  Gate* arena = gate.get();
+  if (!arena)
+    Log::Error("{} on '{}': no gate wrote itself into this boss; its death skips the gate's sound and exit",
+               TypeName(), name());
+  if (IDuty* duty = GetComponent<IDuty>()) duty->Execute();
+  if (arena) arena->SpawnAudioEnemyDeath();
+  if (AudioManager* sound = AudioManager::Instance()) sound->StopAudioBackground();
+  if (ItemReward* loot = GetComponent<ItemReward>()) loot->GetItem(transform()->position());
+  if (DamageSenderOfBoss* holder = damageSenderOfBoss.get()) holder->SetEnabled(false);
+  if (Rigidbody2D* body = rigidbody2d.get()) body->SetVelocity({0, 0});
+  if (arena) arena->ExistDoor();
+}
+
+// ---- the "Para" protocol ----
+
+void ABBoss::RequestPara(int n, float delay) {
+  if (n == para) return;
+  para = n;
+  SetParaParameter(0);
+  QueueParaWrite(delay);
+}
+
+void ABBoss::SetParaNow(int n) {
+  para = n;
+  SetParaParameter(n);
+}
+
+void ABBoss::SetParaParameter(int value) {
+  if (Animator* a = animator.get()) a->SetInteger(kPara, value);
+}
+
+void ABBoss::QueueParaWrite(float delay) { StartRoutine(SetAnimation(delay)); }
+
+// Earlier writes are never cancelled by a later request: each writes what
+// `para` holds when it expires.
+Routine ABBoss::SetAnimation(float delay) {
+  co_await WaitSeconds(delay);
+  SetParaParameter(para);
+}
+
+// ---- shared moves ----
+
+void ABBoss::FacePlayer() {
+  const Transform* target = player ? player->transform() : nullptr;
+  if (!target) return;
+  const float x = target->position().x < transform()->position().x ? -1.0f : 1.0f;
+  transform()->SetLocalScale({x, 1, 1});
+}
+
+void ABBoss::MoveTowardPlayer(float floorY, float speed) {
+  Rigidbody2D* body = rigidbody2d.get();
+  const Transform* target = player ? player->transform() : nullptr;
+  if (!body || !target) return;
+  const Vector3 at = transform()->position();
+  const Vector3 d = Vector3{target->position().x, floorY, 0} - at;
+  const float length = d.Magnitude();
+  if (length <= kStill) {
+    body->SetVelocity({0, 0});
+    return;
+  }
+  body->SetVelocity({d.x / length * speed, d.y / length * speed});
+}
+
+float ABBoss::ContactDamage(int nSkill) const {
+  const std::size_t kind = nSkill == 1 ? 0 : nSkill == 2 ? 1 : 2;
+  return kind < damage.size() ? damage[kind] : 0;
+}
+
+void ABBoss::SendContactDamage(Collider2D& other, float amount) {
+  if (!other.CompareTag(ToString(TypeResourcesTag::Player))) return;
+  if (auto* receiver = other.gameObject()->GetComponent<IDamageReceiver>())
+    receiver->GetDamage(amount, true, transform()->position());
+}
+
+void ABBoss::GivePlayerControl() {
+  GameManager* flow = flow_.Get(*this, "giving the player control back");
+  GameObject* hero = flow ? flow->player.get() : nullptr;
+  if (IPlayerHub* hub = hero ? hero->GetComponent<IPlayerHub>() : nullptr) hub->ActivePlayer(true, false);
+}
+
+void ABBoss::SpawnSkillObject(int index, Vector3 position) {
+  if (SkillManager* pool = SkillManager::Instance())
+    pool->SpawnGameObject(index, position, Quaternion::identity(), transform()->localScale());
+  else
+    Log::Error("{} on '{}': no skill pool in this scene; skill object {} not spawned", TypeName(), name(), index);
+}
+
+}  // namespace game

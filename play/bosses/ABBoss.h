@@ -1,0 +1,87 @@
+#pragma once
+// The base of the arena bosses. A boss waits, inactive and disabled, behind
+// its gate; the gate places it, shows it and enables it, and its start step
+// reads its statistics and begins its intro. It decides once per physics
+// step while `allowMove` is set and shows each action through its
+// animator's integer "Para"; the clips call back at their key frames. At
+// health 0 its death pays the loot, reports the mission and opens the exit.
+// Disabling a boss ends all of its timed routines.
+#include <vector>
+
+#include "core/foundation/Singleton.h"
+#include "engine/anim/Animator.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/scene/Behaviour.h"
+#include "play/world/IGateBoss.h"
+
+namespace game {
+using namespace engine;
+
+class AudioEdit;
+class DamageSenderOfBoss;
+class Gate;
+class GameManager;
+
+class ABBoss : public Behaviour, public IGateBoss {
+ public:
+  static constexpr const char* kPara = "Para";  // the animator's action parameter
+  static constexpr float kShake = 0.3f;          // camera shake of skill spawns
+  static constexpr float kStill = 1e-5f;         // a move target this near stops the boss
+
+  bool allowMove = false;  // the physics-step logic runs only while set
+  Ref<Gate> gate;          // written by the gate when the scene starts
+  Ref<DamageSenderOfBoss> damageSenderOfBoss;
+  Ref<AudioEdit> audioEdit;   // sound events play its entries by index
+  std::vector<float> damage;  // contact damage per contact kind, from the statistics at the start step
+  Ref<Rigidbody2D> rigidbody2d;
+  Ref<Animator> animator;     // taken from the boss's object at the start step
+  float distanceDamage = 0;   // hit effects show this high above the health holder
+  int para = 0;               // the action last requested through "Para"
+  float speedMove = 0;        // from the statistics at the start step
+  Ref<GameObject> player;     // the player, whose transform the boss follows; taken at the start step
+
+  void Fields(FieldSet& f) override;
+  void OnLoaded(LoadContext& ctx) override;
+  void OnDisable() override;
+
+  // The death: loot, mission report, the gate's steps. Bosses extend it.
+  virtual void ActiveAnimationBossDeath();
+  // Puts the boss where its fight begins, once the gate has placed it.
+  void SetPositionDefault() override {}
+  void SetGate(Gate* g) override;
+  // The camera shake of a skill spawn.
+  void Shake();
+
+ protected:
+  // The start step: every boss runs this first.
+  void Start() override;
+
+  // ---- the "Para" protocol ----
+  // Request action n: "Para" 0 now and, `delay` game seconds later, whatever
+  // `para` holds then. The same action again changes nothing.
+  void RequestPara(int n, float delay);
+  // Set `para` and "Para" together, at once.
+  void SetParaNow(int n);
+  void SetParaParameter(int value);
+  // Starts a delayed write of "Para" without touching `para`.
+  void QueueParaWrite(float delay);
+
+  // ---- shared moves ----
+  void FacePlayer();
+  // Velocity toward (player x, floorY, 0) at `speed`, in x and y.
+  void MoveTowardPlayer(float floorY, float speed);
+  // `amount` to a "Player"-tagged collider that has a receiver.
+  void SendContactDamage(Collider2D& other, float amount);
+  // The contact damage of boss action `nSkill`: 1, 2, else the third kind.
+  float ContactDamage(int nSkill) const;
+  // The player's control back, without restarting its animation.
+  void GivePlayerControl();
+  // A skill pool object of `index` at `position`, with the boss's scale.
+  void SpawnSkillObject(int index, Vector3 position);
+
+ private:
+  Routine SetAnimation(float delay);
+  ServiceLookup<GameManager> flow_{"scene-flow hub"};
+};
+
+}  // namespace game
