@@ -3,8 +3,13 @@
 #include "engine/data/Assets.h"
 #include "engine/data/TypeRegistry.h"
 #include "play/bosses/BossInfor.h"
+#include "play/bosses/BossCaveController.h"
 #include "play/bosses/Boss_1_Controller.h"
+#include "play/bosses/Boss_2_Controller.h"
+#include "play/bosses/Boss_2_Skill_2.h"
+#include "play/bosses/Boss_3_Controller.h"
 #include "play/bosses/DamageSenderOfBoss.h"
+#include "play/bosses/EnemyBossCave.h"
 #include "play/camera/CameraFollowPlayer.h"
 #include "play/camera/CameraViewChange.h"
 #include "play/combat/SOSkillManager.h"
@@ -105,6 +110,11 @@ void RegisterPlayTypes() {
   types.Register<ProcessDuty>("ProcessDuty");
   types.Register<DamageSenderOfBoss>("DamageSenderOfBoss");
   types.Register<Boss_1_Controller>("Boss_1_Controller");
+  types.Register<Boss_2_Controller>("Boss_2_Controller");
+  types.Register<Boss_2_Skill_2>("Boss_2_Skill_2");
+  types.Register<Boss_3_Controller>("Boss_3_Controller");
+  types.Register<BossCaveController>("BossCaveController");
+  types.Register<EnemyBossCave>("EnemyBossCave");
   types.Register<EnemyController>("EnemyController");
   types.Register<FlyEnemy>("FlyEnemy");
   types.Register<EnemySpawner>("EnemySpawner");
