@@ -46,7 +46,7 @@ class BossFloorTest : public PlayTest {
     Anim().SetEnabled(false);
     B().StopAllRoutines();
     B().allowMove = true;
-    B().GetAnimationIdle();
+    if constexpr (requires { B().GetAnimationIdle(); }) B().GetAnimationIdle();
   }
   // Frames of exactly one physics step.
   void FixedStep() { Step(1, Time::fixedDeltaTime); }
