@@ -3,8 +3,13 @@
 #include "engine/data/Assets.h"
 #include "engine/data/TypeRegistry.h"
 #include "play/bosses/BossInfor.h"
+#include "play/bosses/BossCaveController.h"
 #include "play/bosses/Boss_1_Controller.h"
+#include "play/bosses/Boss_2_Controller.h"
+#include "play/bosses/Boss_2_Skill_2.h"
+#include "play/bosses/Boss_3_Controller.h"
 #include "play/bosses/DamageSenderOfBoss.h"
+#include "play/bosses/EnemyBossCave.h"
 #include "play/camera/CameraFollowPlayer.h"
 #include "play/camera/CameraViewChange.h"
 #include "play/combat/SOSkillManager.h"
@@ -83,7 +88,6 @@
 #include "play/world/TrapDame.h"
 #include "play/world/WaterController.h"
 #include "play/world/WaterSpring.h"
-#include "play/world/TargetPlayer.h"
 
 namespace game {
 
@@ -122,6 +126,11 @@ void RegisterPlayTypes() {
   types.Register<CheckPoint>("CheckPoint");
   types.Register<Gate>("Gate");
   types.Register<GateMove>("GateMove");
+  types.Register<Boss_2_Controller>("Boss_2_Controller");
+  types.Register<Boss_2_Skill_2>("Boss_2_Skill_2");
+  types.Register<Boss_3_Controller>("Boss_3_Controller");
+  types.Register<BossCaveController>("BossCaveController");
+  types.Register<EnemyBossCave>("EnemyBossCave");
   types.Register<EnemyController>("EnemyController");
   types.Register<FlyEnemy>("FlyEnemy");
   types.Register<EnemySpawner>("EnemySpawner");
@@ -135,9 +144,6 @@ void RegisterPlayTypes() {
   types.Register<SpawnItem>("SpawnItem");
   types.Register<ItemContact>("ItemContact");
   types.Register<ChestController>("ChestController");
-  types.Register<CheckPoint>("CheckPoint");
-  types.Register<Gate>("Gate");
-  types.Register<GateMove>("GateMove");
   types.Register<PetManager>("PetManager");
   types.Register<PetMove>("PetMove");
   types.Register<Pet_1>("Pet_1");

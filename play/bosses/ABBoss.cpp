@@ -1,5 +1,7 @@
 #include "play/bosses/ABBoss.h"
 
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "core/foundation/TyResourcesEffect.h"
@@ -11,6 +13,7 @@
 #include "engine/data/FieldSet.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Log.h"
 #include "play/bosses/DamageSenderOfBoss.h"
 #include "play/camera/CameraFollowPlayer.h"
@@ -149,11 +152,59 @@ void ABBoss::GivePlayerControl() {
   if (IPlayerHub* hub = hero ? hero->GetComponent<IPlayerHub>() : nullptr) hub->ActivePlayer(true, false);
 }
 
+void ABBoss::MoveAlongFloorTowardPlayer(float speed) {
+  Rigidbody2D* body = rigidbody2d.get();
+  const Transform* target = player ? player->transform() : nullptr;
+  if (!body || !target) return;
+  const float dx = target->position().x - transform()->position().x;
+  body->SetVelocity({std::fabs(dx) <= kStill ? 0 : std::copysign(speed, dx), 0});
+}
+
 void ABBoss::SpawnSkillObject(int index, Vector3 position) {
+  SpawnSkillObject(index, position, transform()->localScale());
+}
+
+void ABBoss::SpawnSkillObject(int index, Vector3 position, Vector3 scale) {
   if (SkillManager* pool = SkillManager::Instance())
-    pool->SpawnGameObject(index, position, Quaternion::identity(), transform()->localScale());
+    pool->SpawnGameObject(index, position, Quaternion::identity(), scale);
   else
     Log::Error("{} on '{}': no skill pool in this scene; skill object {} not spawned", TypeName(), name(), index);
+}
+
+void ABBoss::PlaySound(int index) {
+  if (AudioEdit* bank = audioEdit.get()) bank->PlayAudio(index, true);
+}
+
+// ---- intro and death ----
+
+Routine ABBoss::FadeIn(Color colour) {
+  auto* sprite = GetComponent<SpriteRenderer>();
+  float alpha = 0;
+  colour.a = alpha;
+  if (sprite) sprite->color = colour;
+  while (alpha < 1) {
+    alpha += kAppearAlphaStep;  // in float steps: 51 of them reach 1
+    colour.a = alpha;
+    if (sprite) sprite->color = colour;
+    Shake();
+    co_await WaitSeconds(kAppearStep);
+  }
+  colour.a = 1;
+  if (sprite) sprite->color = colour;
+}
+
+void ABBoss::DieShowing(int death) {
+  ABBoss::ActiveAnimationBossDeath();
+  allowMove = false;
+  para = death;
+  StopAllRoutines();
+  SetParaParameter(death);
+}
+
+void ABBoss::HideAfterDeath() {
+  StopAllRoutines();
+  gameObject()->SetActive(false);
+  if (DamageSenderOfBoss* holder = damageSenderOfBoss.get()) holder->DisableSlider();
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "core/foundation/Singleton.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/runtime/Math.h"
 #include "engine/scene/Behaviour.h"
 #include "play/world/IGateBoss.h"
 
@@ -27,6 +28,9 @@ class ABBoss : public Behaviour, public IGateBoss {
   static constexpr const char* kPara = "Para";  // the animator's action parameter
   static constexpr float kShake = 0.3f;          // camera shake of skill spawns
   static constexpr float kStill = 1e-5f;         // a move target this near stops the boss
+  static constexpr float kAppearWait = 2;        // the fading intros: seconds before and after the fade
+  static constexpr float kAppearStep = 0.05f;    // game seconds between fade steps
+  static constexpr float kAppearAlphaStep = 0.02f;
 
   bool allowMove = false;  // the physics-step logic runs only while set
   Ref<Gate> gate;          // written by the gate when the scene starts
@@ -76,8 +80,23 @@ class ABBoss : public Behaviour, public IGateBoss {
   float ContactDamage(int nSkill) const;
   // The player's control back, without restarting its animation.
   void GivePlayerControl();
-  // A skill pool object of `index` at `position`, with the boss's scale.
+  // Velocity toward the player's x along the floor only, at `speed`.
+  void MoveAlongFloorTowardPlayer(float speed);
+  // A skill pool object of `index` at `position`, with the boss's scale or `scale`.
   void SpawnSkillObject(int index, Vector3 position);
+  void SpawnSkillObject(int index, Vector3 position, Vector3 scale);
+  // The boss's sound bank entry `index`, played by a clip's sound event.
+  void PlaySound(int index);
+
+  // ---- intro and death, as bosses 1-3 (and the cave boss's fade) share them ----
+  // The sprite, its colour kept at alpha 0, fades in by 0.02 every 0.05 s
+  // with the camera shaking, and ends fully shown.
+  Routine FadeIn(Color colour);
+  // The death of bosses 1-3: the base sequence, then the death clip `death`
+  // at once with every pending routine stopped.
+  void DieShowing(int death);
+  // The end of the death clip of bosses 1-3: the boss and its bar hidden.
+  void HideAfterDeath();
 
  private:
   Routine SetAnimation(float delay);

@@ -54,22 +54,10 @@ void Boss_1_Controller::Start() {
 // control and rests a moment before its first choice.
 Routine Boss_1_Controller::Appear() {
   co_await WaitSeconds(kAppearWait);
-  float alpha = 0;
-  SetAlpha(alpha);
-  while (alpha < 1) {
-    alpha += kAppearAlphaStep;  // in float steps: 51 of them reach 1
-    SetAlpha(alpha);
-    Shake();
-    co_await WaitSeconds(kAppearStep);
-  }
-  SetAlpha(1);
+  co_await FadeIn(Color{1, 1, 1, 1});
   GivePlayerControl();
   co_await WaitSeconds(kAppearWait);
   GetAnimationIdle();
-}
-
-void Boss_1_Controller::SetAlpha(float alpha) {
-  if (auto* sprite = GetComponent<SpriteRenderer>()) sprite->color = {1, 1, 1, alpha};
 }
 
 // ---- the cycle ----
@@ -148,13 +136,7 @@ void Boss_1_Controller::SetPositionDefault() {
   transform()->SetPosition({at.x, pos_Y, 0});
 }
 
-void Boss_1_Controller::ActiveAnimationBossDeath() {
-  ABBoss::ActiveAnimationBossDeath();
-  allowMove = false;
-  para = kParaDeath;
-  StopAllRoutines();
-  SetParaParameter(kParaDeath);
-}
+void Boss_1_Controller::ActiveAnimationBossDeath() { DieShowing(kParaDeath); }
 
 // ---- animation events ----
 
@@ -193,14 +175,6 @@ void Boss_1_Controller::SpawnSkill() {
 
 void Boss_1_Controller::SpawnSkill_4() { SpawnSkillObject(kPoolSkill_4, kSkill_4At); }
 
-void Boss_1_Controller::BossDeath() {
-  StopAllRoutines();
-  gameObject()->SetActive(false);
-  if (DamageSenderOfBoss* holder = damageSenderOfBoss.get()) holder->DisableSlider();
-}
-
-void Boss_1_Controller::PlaySound(int index) {
-  if (AudioEdit* bank = audioEdit.get()) bank->PlayAudio(index, true);
-}
+void Boss_1_Controller::BossDeath() { HideAfterDeath(); }
 
 }  // namespace game

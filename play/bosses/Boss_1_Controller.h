@@ -4,7 +4,6 @@
 // it stands, casts again, chases again, casts again and casts its second
 // skill, then begins anew. It chooses only while resting or walking; each
 // other action lasts until its clip's ending event brings it back to rest.
-#include "engine/render/SpriteRenderer.h"
 #include "play/bosses/ABBoss.h"
 
 namespace game {
@@ -31,8 +30,6 @@ class Boss_1_Controller : public ABBoss {
   static constexpr float kReachY = 2, kReachX = 3;  // the chase strikes within both
   static constexpr float kChaseSeconds = 3;         // or after this long
   static constexpr int kStrikesAfterChase = 3, kStrikesInSeries = 4;
-  // The intro: wait, fade in with a shake, wait, rest.
-  static constexpr float kAppearWait = 2, kAppearStep = 0.05f, kAppearAlphaStep = 0.02f;
 
   int nSkill = 0;  // the current action
   int nSkill_1 = 0, nSkill_2 = 0, nSkill_3 = 0;  // the cycle counters
@@ -78,9 +75,7 @@ class Boss_1_Controller : public ABBoss {
   void Choose();
   void Attack_1();  // one physics step of the chase
   void Attack_2();  // the strike series
-  void PlaySound(int index);
   Routine Appear();
-  void SetAlpha(float alpha);
 };
 
 }  // namespace game
