@@ -601,14 +601,15 @@ class TwoDevicesTest : public RunnerTest {
 
 // A plays slot 2 on a device whose store and cloud node hold the account as
 // sign-in leaves them; B, a new device that holds only the user id, restores
-// the node at launch and its lobby shows A's slot with A's time.
+// the node at launch and its lobby shows A's slot with A's time. Both have
+// accepted the first-run notice, so their lobbies open on the menu.
 TEST_F(TwoDevicesTest, ASlotPlayedOnOneDeviceIsRestoredOnTheOtherAndShownInItsLobby) {
   const fs::path a = dir / "A", b = dir / "B", cloud = dir / "cloud";
   for (const fs::path& d : {a, b, cloud}) fs::create_directories(d);
   engine::Application::SetContentDirectory(GAME_DATA_DIR);
   engine::RegisterEngineTypes();  // the service settings asset
   const std::string profile = game::SaveJson::Write(game::PlayerDataInfor("Ann", "20", 0));
-  PlantLocal(a, {{"Key_UserID", kUser}, {"Key_UserInfor", profile}});
+  PlantLocal(a, {{"Key_UserADS", "True"}, {"Key_UserID", kUser}, {"Key_UserInfor", profile}});
   PlantCloud(cloud, Node() + "/Key_UserInfor", profile);
 
   // Loader, then the lobby: Play, then the third row (slot 2); _Sample past
@@ -627,7 +628,7 @@ TEST_F(TwoDevicesTest, ASlotPlayedOnOneDeviceIsRestoredOnTheOtherAndShownInItsLo
   const nlohmann::json node = nlohmann::json::parse(CloudValue(cloud, Node()));
   ASSERT_EQ(node["Key_TimePlayGame2"], std::stoll(playedA)) << node.dump();
 
-  PlantLocal(b, {{"Key_UserID", kUser}});
+  PlantLocal(b, {{"Key_UserADS", "True"}, {"Key_UserID", kUser}});
   const std::string dumpB = (dir / "b.json").string(), shot = (dir / "b.png").string();
   // Play is tapped again and again while the restore may still run: once the
   // slot menu is open, the same spot falls between two rows.

@@ -1,0 +1,272 @@
+// Sign-in, the account panel and the one-device check in the shipped lobby,
+// driven by touches on its real controls and typing through the real input
+// layer, against a cloud database in memory and a scripted auth service.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/save/SaveJson.h"
+#include "engine/cloud/CloudServices.h"
+#include "engine/input/Input.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Log.h"
+#include "engine/store/Preferences.h"
+#include "engine/ui/Text.h"
+#include "meta/account/AccountInfor.h"
+#include "meta/account/CheckDeviceLogin.h"
+#include "meta/account/LoginAccount.h"
+#include "tests/meta/MetaTest.h"
+#include "tests/meta/ScriptedAuth.h"
+#include "tests/support/MemoryDatabase.h"
+
+namespace game::test {
+namespace {
+
+using namespace engine;
+using engine::test::MemoryAnswer;
+using engine::test::MemoryDatabase;
+
+class AccountTest : public MetaTest {
+ protected:
+  void SetUp() override {
+    MetaTest::SetUp();
+    db = MemoryDatabase::Make();
+    auth = std::make_shared<ScriptedAuth>();
+    CloudServices::UseDatabase(db);
+    CloudServices::UseAuth(auth);
+  }
+  static bool Shown(const std::string& path) { return LobbyObject(path).activeInHierarchy(); }
+  static std::string Label(const std::string& path) { return LobbyObject(path).GetComponent<Text>()->text; }
+  static PlayerDataInfor StoredProfile() { return SaveJson::Read<PlayerDataInfor>(Stored("Key_UserInfor")); }
+  // Typed text reaches the focused field through the input layer.
+  void Type(const std::string& text) {
+    Input::InjectText(text);
+    Step(1);
+  }
+  void SignInAsGuest() {
+    Tap("SignIn/Notice/Box/Accept");
+    Tap("SignIn/Choice/Box/Guest");
+    Step(3);
+  }
+  std::shared_ptr<MemoryDatabase> db;
+  std::shared_ptr<ScriptedAuth> auth;
+};
+
+TEST_F(AccountTest, ANewGuestAcceptsTheNoticeNamesItselfTapsAnAgeAndLandsOnTheAccountPanel) {
+  OpenLobby();
+  EXPECT_TRUE(Shown("SignIn/Notice"));
+  EXPECT_FALSE(Shown("SignIn/Choice"));
+  EXPECT_FALSE(GameManager::Instance()->AllowActiveLoading) << "authored off until the player is signed in";
+  Tap("SignIn/Notice/Box/Accept");
+  EXPECT_EQ(Stored("Key_UserADS"), "True");
+  EXPECT_TRUE(Shown("SignIn/Choice"));
+  EXPECT_FALSE(Shown("SignIn/Choice/Box/Apple")) << "no Apple sign-in on this platform";
+
+  Tap("SignIn/Choice/Box/Guest");
+  Step(3);
+  EXPECT_FALSE(Shown("SignIn/Choice"));
+  EXPECT_FALSE(Shown("SignIn/SigningIn"));
+  ASSERT_TRUE(Shown("SignIn/Name"));
+  EXPECT_EQ(Stored("Key_UserID"), "guest1");
+  EXPECT_EQ(db->ValueAt("UserID: guest1/Key_UserIP"),
+            R"({"ip":")" + Application::DeviceUniqueIdentifier() + R"("})");
+  EXPECT_TRUE(GameManager::Instance()->AllowActiveLoading);
+  EXPECT_EQ(StoredProfile().avatar, 0);
+
+  Tap("SignIn/Name/Box/Confirm");  // nothing typed yet
+  EXPECT_TRUE(Shown("SignIn/Name")) << "an empty name keeps the panel open";
+  EXPECT_EQ(StoredProfile().Name, "");
+  Tap("SignIn/Name/Box/Field");
+  Type("Zoë");
+  Tap("SignIn/Name/Box/Confirm");
+  ASSERT_TRUE(Shown("SignIn/Age"));
+  EXPECT_EQ(StoredProfile().Name, "Zoë");
+
+  Tap("SignIn/Age/Box/Age3");
+  EXPECT_FALSE(Shown("SignIn/Age"));
+  ASSERT_TRUE(Shown("SignIn/Account/AvatarButton"));
+  EXPECT_TRUE(Lobby().selectAccount->activeSelf());
+  const PlayerDataInfor profile = StoredProfile();
+  EXPECT_EQ(profile.Age, "18+") << "the age is stored as the button gives it";
+  Tap("SignIn/Account/AvatarButton");
+  ASSERT_TRUE(Shown("SignIn/Account/Panel"));
+  EXPECT_EQ(Label("SignIn/Account/Panel/Box/Name"), "Zoë");
+  EXPECT_EQ(Label("SignIn/Account/Panel/Box/Age"), "18+");
+  EXPECT_EQ(Label("SignIn/Account/Panel/Box/Id"), profile.id) << "the profile's id, not the user id";
+  EXPECT_NE(profile.id, "guest1");
+  EXPECT_TRUE(Shown("SignIn/Account/Panel/Box/Link")) << "a guest may link its account";
+  EXPECT_EQ(SaveJson::Write(SaveJson::Read<PlayerDataInfor>(db->ValueAt("UserID: guest1/Key_UserInfor"))),
+            Stored("Key_UserInfor"));
+}
+
+TEST_F(AccountTest, AFailedOrCancelledGuestSignInReturnsToTheChoiceAndStoresNothing) {
+  const std::pair<AuthAnswer, const char*> rows[] = {{AuthAnswer::Fault, "Fault"}, {AuthAnswer::Cancel, "Cancel"}};
+  for (const auto& [answer, line] : rows) {
+    SCOPED_TRACE(line);
+    SceneManager::UnloadAll();
+    Preferences::DeleteAll();
+    auth->signIn = answer;
+    OpenLobby();
+    LogCapture log;
+    SignInAsGuest();
+    EXPECT_TRUE(Shown("SignIn/Choice"));
+    EXPECT_FALSE(Shown("SignIn/SigningIn"));
+    EXPECT_FALSE(Shown("SignIn/Name"));
+    EXPECT_FALSE(Preferences::HasKey("Key_UserID"));
+    EXPECT_EQ(log.Count(line), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+  }
+}
+
+// Whatever the store holds, a new guest names itself and tells its age.
+TEST_F(AccountTest, ANewGuestGoesThroughTheProfileStepsEvenWhenTheProfileHoldsAName) {
+  Plant("Key_UserInfor", R"({"Name":"Old","Age":"20","avatar":1,"id":"x","token":""})");
+  OpenLobby();
+  SignInAsGuest();
+  EXPECT_TRUE(Shown("SignIn/Name"));
+  EXPECT_EQ(StoredProfile().avatar, 0);
+}
+
+struct Returning {
+  const char* what;
+  const char* profile;  // none: no profile stored
+  const char* panel;
+};
+
+TEST_F(AccountTest, AReturningPlayerSeesTheFirstMissingStepOrTheAccountPanel) {
+  const Returning rows[] = {
+      {"no profile", nullptr, "SignIn/Name"},
+      {"no name", R"({"Name":"","Age":"20","avatar":0,"id":"a","token":""})", "SignIn/Name"},
+      {"no age", R"({"Name":"Ann","Age":"","avatar":0,"id":"a","token":""})", "SignIn/Age"},
+      {"whole", R"({"Name":"Ann","Age":"20","avatar":1,"id":"a","token":""})", "SignIn/Account/AvatarButton"},
+  };
+  for (const Returning& r : rows) {
+    SCOPED_TRACE(r.what);
+    SceneManager::UnloadAll();
+    Preferences::DeleteAll();
+    Plant("Key_UserADS", "True");
+    Plant("Key_UserID", "abc");
+    if (r.profile) Plant("Key_UserInfor", r.profile);
+    OpenLobby();
+    EXPECT_FALSE(Shown("SignIn/Notice"));
+    EXPECT_FALSE(Shown("SignIn/Choice"));
+    EXPECT_TRUE(Shown(r.panel));
+    EXPECT_TRUE(GameManager::Instance()->AllowActiveLoading);
+  }
+  EXPECT_FALSE(Shown("SignIn/Account/Panel/Box/Link")) << "a provider account has nothing to link";
+  EXPECT_EQ(LobbyObject("SignIn/Account/AvatarButton/Avatar").GetComponent<UiImage>()->sprite->assetName,
+            "Avatar_Hero");
+}
+
+// ---- the account panel ----
+
+class AccountPanelTest : public AccountTest {
+ protected:
+  void OpenAs(int avatar) {
+    PlantSignedIn("abc");
+    Plant("Key_UserInfor", R"({"Name":"Ann","Age":"20","avatar":)" + std::to_string(avatar) +
+                               R"(,"id":"0f0e","token":""})");
+    Plant("Key_TimePlayGame0", "59");
+    db->Plant("UserID: abc/Key_TimePlayGame0", "59");
+    auth->current = AuthUser{"abc", avatar == 0};
+    OpenLobby();
+    Tap("SignIn/Account/AvatarButton");
+  }
+  static bool InEmpty() { return SceneManager::GetActiveScene()->name() == "Empty"; }
+  static GameObject& Overlay() { return *GameManager::Instance()->loading; }
+};
+
+TEST_F(AccountPanelTest, EachActionTogglesBetweenThePanelAndItsConfirmation) {
+  OpenAs(0);
+  const std::pair<const char*, const char*> rows[] = {
+      {"Link", "LinkPanel"}, {"Support", "SupportPanel"}, {"Logout", "LogoutPanel"}, {"Delete", "DeletePanel"}};
+  for (const auto& [action, confirmation] : rows) {
+    SCOPED_TRACE(action);
+    Tap(std::string("SignIn/Account/Panel/Box/") + action);
+    EXPECT_FALSE(Shown("SignIn/Account/Panel"));
+    EXPECT_TRUE(Shown(std::string("SignIn/Account/") + confirmation));
+    Tap(std::string("SignIn/Account/") + confirmation + "/Box/No");
+    EXPECT_TRUE(Shown("SignIn/Account/Panel"));
+    EXPECT_FALSE(Shown(std::string("SignIn/Account/") + confirmation));
+  }
+  Tap("SignIn/Account/Panel/Box/Link");
+  Tap("SignIn/Account/LinkPanel/Box/Yes");
+  EXPECT_TRUE(Shown("SignIn/Link"));
+  EXPECT_FALSE(Shown("SignIn/Account"));
+  EXPECT_FALSE(Lobby().selectAccount->activeSelf());
+  Tap("SignIn/Link/Box/Back");
+  EXPECT_TRUE(Shown("SignIn/Account/AvatarButton"));
+}
+
+TEST_F(AccountPanelTest, AGuestsLogoutRemovesItsSaveAndUserAndLeavesForEmpty) {
+  OpenAs(0);
+  Tap("SignIn/Account/Panel/Box/Logout");
+  Tap("SignIn/Account/LogoutPanel/Box/Yes");
+  Step(5);
+  ASSERT_TRUE(InEmpty());
+  EXPECT_EQ(db->ValueAt("UserID: abc"), "");
+  EXPECT_EQ(auth->deleted, "abc");
+  EXPECT_FALSE(auth->CurrentUser());
+  EXPECT_FALSE(Preferences::HasKey("Key_UserID"));
+  EXPECT_EQ(Stored("Key_UserADS"), "True") << "the notice is not shown again";
+}
+
+TEST_F(AccountPanelTest, AProviderAccountsLogoutKeepsItsCloudSave) {
+  OpenAs(1);
+  Tap("SignIn/Account/Panel/Box/Logout");
+  Tap("SignIn/Account/LogoutPanel/Box/Yes");
+  Step(2);
+  ASSERT_TRUE(InEmpty());
+  EXPECT_EQ(db->ValueAt("UserID: abc/Key_TimePlayGame0"), "59");
+  EXPECT_FALSE(auth->deleted);
+  EXPECT_FALSE(Preferences::HasKey("Key_UserID"));
+  EXPECT_FALSE(Preferences::HasKey("Key_TimePlayGame0"));
+}
+
+TEST_F(AccountPanelTest, AFailedRemovalOfTheSaveTakesTheOverlayDownAndKeepsTheAccount) {
+  OpenAs(0);
+  db->AnswerAll(MemoryAnswer::Fail);
+  Tap("SignIn/Account/Panel/Box/Delete");
+  Tap("SignIn/Account/DeletePanel/Box/Yes");
+  Step(5);
+  EXPECT_FALSE(InEmpty());
+  EXPECT_FALSE(Overlay().activeSelf());
+  EXPECT_TRUE(GameManager::Instance()->AllowActiveLoading);
+  EXPECT_EQ(Stored("Key_UserID"), "abc");
+  EXPECT_FALSE(auth->deleted);
+}
+
+TEST_F(AccountPanelTest, OnceTheSaveIsGoneAFailedUserDeletionIsLoggedAndThePlayerStillLeaves) {
+  OpenAs(0);
+  auth->failDelete = true;
+  LogCapture log;
+  Tap("SignIn/Account/Panel/Box/Delete");
+  Tap("SignIn/Account/DeletePanel/Box/Yes");
+  Step(5);
+  EXPECT_TRUE(InEmpty());
+  EXPECT_EQ(db->ValueAt("UserID: abc"), "");
+  EXPECT_EQ(log.Count("was not deleted"), 1);
+  EXPECT_FALSE(auth->CurrentUser()) << "signed out all the same";
+}
+
+TEST_F(AccountPanelTest, TheSignedOutScreenLeadsBackThroughTheLoader) {
+  OpenAs(1);
+  Tap("SignIn/Account/Panel/Box/Logout");
+  Tap("SignIn/Account/LogoutPanel/Box/Yes");
+  Step(2);
+  ASSERT_TRUE(InEmpty());
+  const Vector2 at =
+      GameObject::Find("SignedOut")->transform()->Find("Box/SignIn")->gameObject()->GetComponent<RectTransform>()->ScreenPosition();
+  Touch(0, TouchPhase::Began, at);
+  Step(1);
+  Touch(0, TouchPhase::Ended, at);
+  for (int i = 0; i < 600 && !LobbyManager::Instance(); ++i) Step(1);
+  ASSERT_NE(LobbyManager::Instance(), nullptr) << "the loader leads on to the lobby";
+  Step(2);
+  EXPECT_FALSE(Shown("SignIn/Notice")) << "the notice was accepted before";
+  EXPECT_TRUE(Shown("SignIn/Choice")) << "signed out: the choice of account";
+}
+
+}  // namespace
+}  // namespace game::test
