@@ -3,7 +3,9 @@
 // layer, against a cloud database in memory and a scripted auth service.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <string>
 
 #include "core/save/SaveJson.h"
@@ -261,11 +263,125 @@ TEST_F(AccountPanelTest, TheSignedOutScreenLeadsBackThroughTheLoader) {
   Touch(0, TouchPhase::Began, at);
   Step(1);
   Touch(0, TouchPhase::Ended, at);
-  for (int i = 0; i < 600 && !LobbyManager::Instance(); ++i) Step(1);
+  // The dependency check runs on a worker: frames run until the lobby is
+  // there, each after a short pause (the guard only ends a hang).
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!LobbyManager::Instance() && std::chrono::steady_clock::now() < giveUp) {
+    Step(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   ASSERT_NE(LobbyManager::Instance(), nullptr) << "the loader leads on to the lobby";
   Step(2);
   EXPECT_FALSE(Shown("SignIn/Notice")) << "the notice was accepted before";
   EXPECT_TRUE(Shown("SignIn/Choice")) << "signed out: the choice of account";
+}
+
+}  // namespace
+}  // namespace game::test
+
+// ---- the one-device check ----
+
+namespace game::test {
+namespace {
+
+class DeviceCheckTest : public AccountTest {
+ protected:
+  void OpenSignedIn() {
+    PlantSignedIn("abc");
+    Plant("Key_Slot", "0");
+    Plant("Key_TimePlayGame0", "59");
+    OpenLobby();
+  }
+  int DeviceReads() const {
+    int n = 0;
+    for (const auto& r : db->Reads()) n += r.path == "UserID: abc/Key_UserIP";
+    return n;
+  }
+};
+
+TEST_F(DeviceCheckTest, ChecksComeEvery0_6To1_6PhysicsSecondsWhileTheHubAllowsThem) {
+  OpenSignedIn();
+  db->Plant("UserID: abc/Key_UserIP", R"({"ip":")" + Application::DeviceUniqueIdentifier() + R"("})");
+  std::vector<float> at;  // physics time of each read
+  float t = 0;
+  for (int step = 0; step < 600; ++step) {
+    const int before = DeviceReads();
+    Step(1, Time::fixedDeltaTime);
+    t += Time::fixedDeltaTime;
+    if (DeviceReads() > before) at.push_back(t);
+  }
+  ASSERT_GE(at.size(), 5u);
+  for (std::size_t i = 1; i < at.size(); ++i) {
+    EXPECT_GE(at[i] - at[i - 1], 0.6f - 1e-3f) << "check " << i;
+    EXPECT_LE(at[i] - at[i - 1], 1.6f + 0.05f) << "check " << i;
+  }
+  EXPECT_FALSE(Application::IsQuitRequested()) << "the device that signed in last plays on";
+
+  GameManager::Instance()->ActiveLoading(false);  // an account operation's overlay
+  const int reads = DeviceReads();
+  StepSeconds(3, Time::fixedDeltaTime);
+  EXPECT_EQ(DeviceReads(), reads) << "no check while the overlay is up";
+}
+
+TEST_F(DeviceCheckTest, BeforeSignInNoProfileIsLoadedAndNothingIsRead) {
+  OpenLobby();
+  GameManager::Instance()->AllowActiveLoading = true;
+  StepSeconds(3, Time::fixedDeltaTime);
+  EXPECT_EQ(db->Reads().size(), 0u);
+}
+
+TEST_F(DeviceCheckTest, InTheLobbyAnotherDevicesRecordWipesTheSaveAndQuitsWithoutSavingPlayTime) {
+  OpenSignedIn();
+  db->Plant("UserID: abc/Key_UserIP", R"({"ip":"devB"})");
+  LogCapture log;
+  StepSeconds(2, Time::fixedDeltaTime);
+  EXPECT_TRUE(Application::IsQuitRequested());
+  EXPECT_GE(log.Count("<Color=blue>Quit : devB</Color>"), 1);
+  EXPECT_EQ(Stored("Key_UserADS"), "True");
+  for (const char* key : {"Key_UserID", "Key_UserInfor", "Key_TimePlayGame0"})
+    EXPECT_FALSE(Preferences::HasKey(key)) << key;
+  for (const auto& w : db->Writes()) EXPECT_NE(w.path, "UserID: abc/Key_TimePlayGame0") << "no play time in the lobby";
+}
+
+TEST_F(DeviceCheckTest, ARecordThatIsNoDeviceRecordOrAMissingOneLeavesTheGameRunning) {
+  for (const char* record : {"", R"("just text")", R"({"ip": 5})"}) {
+    SCOPED_TRACE(record);
+    SceneManager::UnloadAll();
+    Application::ResetQuit();
+    db = MemoryDatabase::Make();
+    CloudServices::UseDatabase(db);
+    OpenSignedIn();
+    if (*record) db->Plant("UserID: abc/Key_UserIP", record);
+    StepSeconds(3, Time::fixedDeltaTime);
+    EXPECT_GT(DeviceReads(), 0);
+    EXPECT_FALSE(Application::IsQuitRequested());
+    EXPECT_EQ(Stored("Key_UserID"), "abc");
+  }
+}
+
+TEST_F(DeviceCheckTest, OneCheckLivesAcrossLoadsAndFollowsEachScenesStore) {
+  OpenSignedIn();
+  CheckDeviceLogin* first = CheckDeviceLogin::Instance();
+  ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(SceneManager::LoadSceneNow("Lobby"));
+  Step(2);
+  EXPECT_EQ(CheckDeviceLogin::Instance(), first) << "the second destroyed itself";
+  EXPECT_EQ(FindObjectsOfType<CheckDeviceLogin>().size(), 1u);
+  EXPECT_EQ(first->dataManager.get(), LobbyManager::Instance()->dataManager.get());
+
+  // In a level the check saves the play time before it wipes and quits.
+  ASSERT_TRUE(SceneManager::LoadSceneNow("_Sample"));
+  Step(1);  // the scene start
+  EXPECT_EQ(first->dataManager.get(), DataManager::Instance());
+  db->Plant("UserID: abc/Key_UserIP", R"({"ip":"devB"})");
+  const std::size_t before = db->Writes().size();  // the scene start writes the time too
+  StepSeconds(2.5f, Time::fixedDeltaTime);
+  ASSERT_TRUE(Application::IsQuitRequested());
+  int timeWrites = 0;
+  for (std::size_t i = before; i < db->Writes().size(); ++i)
+    timeWrites += db->Writes()[i].path == "UserID: abc/Key_TimePlayGame0";
+  EXPECT_GE(timeWrites, 1) << "the play time reaches the cloud before the wipe";
+  EXPECT_FALSE(Preferences::HasKey("Key_UserID"));
 }
 
 }  // namespace
