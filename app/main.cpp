@@ -13,6 +13,7 @@
 #include "engine/data/Assets.h"
 #include "engine/data/DataCheck.h"
 #include "engine/data/StateDump.h"
+#include "engine/net/DeepLinks.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/FrameLoop.h"
@@ -47,8 +48,9 @@ bool CheckFlagsServed(const RunOptions& o) {
   if (!o.recordFile.empty() && !EngineHasModule("input")) ok = Refuse("--record", "input");
   if (!o.cloudDir.empty() && !EngineHasModule("cloud")) ok = Refuse("--cloud-dir", "cloud");
   if (!o.servicesFile.empty() && !EngineHasModule("cloud")) ok = Refuse("--services", "cloud");
-  if (!o.deepLink.empty()) {
-    std::fprintf(stderr, "game: --deep-link: this build has no sign-in to take the link yet\n");
+  if (!o.deepLink.empty() && !EngineHasModule("net")) ok = Refuse("--deep-link", "network");
+  if (o.deepLink.size() > DeepLinks::kMaxLinkBytes) {
+    std::fprintf(stderr, "game: --deep-link: the link is longer than %zu bytes\n", DeepLinks::kMaxLinkBytes);
     ok = false;
   }
   return ok;
@@ -84,6 +86,12 @@ int Run(RunOptions& o, bool checkData) {
     return n == 0 ? 0 : 1;
   }
   if (!CheckFlagsServed(o)) return 2;
+  // A sign-in page's redirect goes to the game already running with this save folder.
+  if (!o.deepLink.empty() && DeepLinks::HandOff(Application::SaveDirectory(), o.deepLink)) {
+    Log::Info("Handed the deep link to the game running with this save folder");
+    return 0;
+  }
+  o.listenForDeepLinks = true;
 
   int errorsBefore = Log::ErrorCount();
   InstallEngineSystems(o);

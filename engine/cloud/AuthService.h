@@ -16,12 +16,32 @@ struct AuthUser {
 };
 
 // An identity provider's proof of a sign-in (a provider's id token, access
-// token, nonce...), exchanged by SignInWithCredentialAsync.
+// token, nonce...), exchanged by SignInWithCredentialAsync. Its texts are
+// secrets: never logged, never a declared field.
 struct AuthCredential {
-  std::string provider;  // "google.com", "apple.com"
+  std::string provider;  // "google.com", or the service's provider id for Apple
   std::string idToken;
-  std::string accessToken;
+  std::string accessToken;  // for Apple: the authorisation code
   std::string rawNonce;
+};
+
+class GoogleAuthProvider {
+ public:
+  static constexpr const char* kProviderId = "google.com";
+  static AuthCredential GetCredential(std::string idToken, std::string accessToken) {
+    return {kProviderId, std::move(idToken), std::move(accessToken), {}};
+  }
+};
+
+// A credential of another OAuth provider (Apple): its provider id, the id
+// token, the raw nonce whose SHA-256 the token carries, and the
+// authorisation code, passed where the service takes an access token.
+class OAuthProvider {
+ public:
+  static AuthCredential GetCredential(std::string providerId, std::string idToken, std::string rawNonce,
+                                      std::string authorizationCode) {
+    return {std::move(providerId), std::move(idToken), std::move(authorizationCode), std::move(rawNonce)};
+  }
 };
 
 class AuthService {
@@ -29,7 +49,8 @@ class AuthService {
   virtual ~AuthService() = default;
   // Signs up a new anonymous user and keeps the session; ends with the user.
   virtual Task<AuthUser> SignInAnonymouslyAsync() = 0;
-  // Not offered yet: ends faulted.
+  // Signs in the provider's account: the same account gives the same user on
+  // every device. Faulted when the service does not accept the credential.
   virtual Task<AuthUser> SignInWithCredentialAsync(const AuthCredential& credential) = 0;
   // The signed-in user, none when signed out.
   virtual std::optional<AuthUser> CurrentUser() const = 0;

@@ -10,7 +10,7 @@ namespace engine::cloud {
 std::shared_ptr<AuthService> MakeAuth(const ServiceSettings& s, const std::string& cloudDirectory,
                                       const std::string& sessionDirectory) {
   if (s.backend == "rest") return std::make_shared<RestAuth>(s, sessionDirectory);
-  return std::make_shared<EmbeddedAuth>(cloudDirectory, sessionDirectory, s.busyTimeoutMs);
+  return std::make_shared<EmbeddedAuth>(cloudDirectory, sessionDirectory, s.busyTimeoutMs, ProviderChecks::From(s));
 }
 
 std::shared_ptr<TreeDatabase> MakeDatabase(const ServiceSettings& s, const std::string& cloudDirectory,

@@ -42,6 +42,10 @@ CloudFile::CloudFile(const std::string& directory, int busyTimeoutMs) {
     Run("CREATE TABLE IF NOT EXISTS users (id TEXT PRIMARY KEY, token TEXT NOT NULL, anonymous INTEGER NOT NULL) "
         "WITHOUT ROWID",
         {});
+    // A provider's account (provider id, its "sub") and the user it signs in as.
+    Run("CREATE TABLE IF NOT EXISTS accounts (provider TEXT NOT NULL, subject TEXT NOT NULL, id TEXT NOT NULL, "
+        "PRIMARY KEY (provider, subject)) WITHOUT ROWID",
+        {});
   });
 }
 

@@ -2,6 +2,7 @@
 // for every request already issued.
 #include "engine/cloud/CloudServices.h"
 #include "engine/cloud/ServiceSettings.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/RunOptions.h"
 
@@ -22,6 +23,7 @@ void InstallCloudSystems(const RunOptions& options) {
   CloudServices::Shutdown();
   CloudServices::SetCloudDirectory(options.cloudDir);
   CloudServices::Configure(options.servicesFile);
+  Application::SetBrowserCommand(CloudServices::Settings().browserCommand);
   Engine::Get().AddSystem(std::make_unique<CloudSystem>());
 }
 

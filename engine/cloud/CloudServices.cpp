@@ -36,14 +36,7 @@ bool LoadAsset(ServiceSettings& into) {
     Log::Error("cloud services: {}", error);
     return false;
   }
-  into.backend = asset->backend;
-  into.databaseUrl = asset->databaseUrl;
-  into.authUrl = asset->authUrl;
-  into.tokenUrl = asset->tokenUrl;
-  into.apiKey = asset->apiKey;
-  into.requestTimeoutMs = asset->requestTimeoutMs;
-  into.connectTimeoutMs = asset->connectTimeoutMs;
-  into.busyTimeoutMs = asset->busyTimeoutMs;
+  into.CopyValues(*asset);
   return true;
 }
 

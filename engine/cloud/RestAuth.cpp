@@ -57,6 +57,25 @@ AuthSession RestAuth::SignUpAnonymous() {
           .anonymous = true};
 }
 
+AuthSession RestAuth::SignInWithProvider(const AuthCredential& credential) {
+  std::vector<std::pair<std::string, std::string>> post = {{"id_token", credential.idToken}};
+  if (!credential.accessToken.empty()) post.emplace_back("access_token", credential.accessToken);
+  if (!credential.rawNonce.empty()) post.emplace_back("nonce", credential.rawNonce);
+  post.emplace_back("providerId", credential.provider);
+  HttpRequest r = Post(authUrl_, "accounts:signInWithIdp");
+  r.contentType = "application/json";
+  r.body = nlohmann::json{{"postBody", HttpClient::FormBody(post)},
+                          {"requestUri", "http://localhost"},
+                          {"returnSecureToken", true},
+                          {"returnIdpCredential", true}}
+               .dump();
+  auto j = Answer(HttpClient::Perform(r), "the provider sign-in");
+  return {.userId = Text(j, "localId", "the provider sign-in"),
+          .idToken = Text(j, "idToken", "the provider sign-in"),
+          .refreshToken = Text(j, "refreshToken", "the provider sign-in"),
+          .anonymous = false};
+}
+
 AuthSession RestAuth::Refresh(const AuthSession& current) {
   HttpRequest r = Post(tokenUrl_, "token");
   r.contentType = "application/x-www-form-urlencoded";

@@ -16,6 +16,8 @@ class RestAuth : public SessionAuth {
 
  protected:
   AuthSession SignUpAnonymous() override;
+  // The hosted service checks the provider's token and answers with its user.
+  AuthSession SignInWithProvider(const AuthCredential& credential) override;
   AuthSession Refresh(const AuthSession& current) override;
   void DeleteUser(const AuthSession& current) override;
 

@@ -54,8 +54,12 @@ Task<AuthUser> SessionAuth::SignInAnonymouslyAsync() {
 }
 
 Task<AuthUser> SessionAuth::SignInWithCredentialAsync(const AuthCredential& credential) {
-  return Task<AuthUser>::FromError("sign-in with " + (credential.provider.empty() ? "a provider" : credential.provider) +
-                                   " is not offered yet");
+  return Run<AuthUser>([this, credential] {
+    AuthSession s = SignInWithProvider(credential);
+    s.anonymous = false;
+    Keep(s);
+    return AuthUser{s.userId, false};
+  });
 }
 
 std::optional<AuthUser> SessionAuth::CurrentUser() const {

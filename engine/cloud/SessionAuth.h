@@ -30,6 +30,7 @@ class SessionAuth : public AuthService, public TokenSource {
   // The backend's part, on the service's thread; each throws
   // std::runtime_error with the reason on failure.
   virtual AuthSession SignUpAnonymous() = 0;
+  virtual AuthSession SignInWithProvider(const AuthCredential& credential) = 0;
   virtual AuthSession Refresh(const AuthSession& current) = 0;
   virtual void DeleteUser(const AuthSession& current) = 0;
   void StopQueue() { queue_.WaitIdle(); }

@@ -63,4 +63,23 @@ Bytes Base64::Decode(std::string_view text) {
   return out;
 }
 
+std::string Base64Url::Encode(ByteView data) {
+  std::string out = Base64::Encode(data);
+  while (!out.empty() && out.back() == '=') out.pop_back();
+  for (char& ch : out) ch = ch == '+' ? '-' : ch == '/' ? '_' : ch;
+  return out;
+}
+
+Bytes Base64Url::Decode(std::string_view text) {
+  if (text.size() % 4 == 1) throw CryptoError("Base64url length " + std::to_string(text.size()) + " cannot be whole bytes");
+  std::string standard(text);
+  for (std::size_t i = 0; i < standard.size(); ++i) {
+    char& ch = standard[i];
+    if (ch == '+' || ch == '/' || ch == '=') throw CryptoError("invalid Base64url character at " + std::to_string(i));
+    ch = ch == '-' ? '+' : ch == '_' ? '/' : ch;
+  }
+  standard.append((4 - standard.size() % 4) % 4, '=');
+  return Base64::Decode(standard);
+}
+
 }  // namespace engine

@@ -1,14 +1,22 @@
 #include "engine/runtime/Application.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <random>
 #include <sstream>
+#include <thread>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include "engine/runtime/Log.h"
+
+extern "C" char** environ;
 
 namespace engine {
 namespace {
@@ -23,6 +31,8 @@ struct AppState {
   std::string contentDir;
   NetworkReachability reach = NetworkReachability::ReachableViaLocalAreaNetwork;
   std::optional<Application::Clock::time_point> fixedUtc;
+  std::string browserCommand = Application::kDefaultBrowserCommand;
+  std::function<void(const std::string&)> urlOpener;
 };
 
 AppState& S() {
@@ -116,6 +126,29 @@ std::optional<Application::Clock::time_point> Application::ParseUtc(const std::s
   time_t t = timegm(&tm);
   return Clock::from_time_t(t);
 }
+
+bool Application::OpenURL(const std::string& url) {
+  if (S().urlOpener) {
+    S().urlOpener(url);
+    return true;
+  }
+  const std::string& command = BrowserCommand();
+  std::vector<char*> argv = {const_cast<char*>(command.c_str()), const_cast<char*>(url.c_str()), nullptr};
+  pid_t pid = 0;
+  if (int rc = posix_spawnp(&pid, command.c_str(), nullptr, nullptr, argv.data(), environ); rc != 0) {
+    Log::Warning("could not open the browser: '{}' did not start ({})", command, std::strerror(rc));
+    return false;
+  }
+  // Reaped off the main thread, so the browser never lingers as a zombie.
+  std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+  return true;
+}
+
+void Application::SetBrowserCommand(std::string command) {
+  S().browserCommand = command.empty() ? kDefaultBrowserCommand : std::move(command);
+}
+const std::string& Application::BrowserCommand() { return S().browserCommand; }
+void Application::SetUrlOpener(std::function<void(const std::string&)> opener) { S().urlOpener = std::move(opener); }
 
 const std::string& Application::ContentDirectory() {
   if (S().contentDir.empty()) S().contentDir = "data";

@@ -2,6 +2,7 @@
 // Process-wide facts and switches: quitting, quality, frame rate, the device
 // identifier, network reachability, the UTC clock and where saves live.
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,7 @@ enum class NetworkReachability { NotReachable = 0, ReachableViaCarrierDataNetwor
 class Application {
  public:
   using Clock = std::chrono::system_clock;
+  static constexpr const char* kDefaultBrowserCommand = "xdg-open";
 
   static void Quit();
   static bool IsQuitRequested();
@@ -46,6 +48,17 @@ class Application {
   static void FixUtc(std::optional<Clock::time_point> fixed);
   // Parses an ISO 8601 UTC time such as 2025-01-31T23:59:59Z.
   static std::optional<Clock::time_point> ParseUtc(const std::string& text);
+
+  // Opens a web page in the system browser: runs the browser command (the
+  // service settings' browserCommand, xdg-open by default) with the URL as
+  // its one argument, without a shell, and does not wait for it. False when
+  // it could not be started (logged without the URL, which may carry a
+  // request's secrets).
+  static bool OpenURL(const std::string& url);
+  static void SetBrowserCommand(std::string command);
+  static const std::string& BrowserCommand();
+  // Tests put a browser stand-in in place of the command; empty restores it.
+  static void SetUrlOpener(std::function<void(const std::string&)> opener);
 
   // Where the authored data lives (data/ or --content DIR).
   static const std::string& ContentDirectory();

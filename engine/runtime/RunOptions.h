@@ -33,6 +33,7 @@ struct RunOptions {
   bool offline = false;
   std::string utc;
   std::string deepLink;
+  bool listenForDeepLinks = false;  // take the links of later starts with this save folder (the runner)
 };
 
 }  // namespace engine

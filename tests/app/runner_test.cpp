@@ -17,6 +17,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/save/LoadSceneData.h"
@@ -163,7 +164,8 @@ TEST_F(RunnerTest, FailedOutputsAndRefusedRequestsFailTheRun) {
       {{"--headless", "--frames", "1", "--services", http}, "databaseUrl: 'http://db.example.net' is plain http"},
       {{"--headless", "--frames", "1", "--services", (dir / "none.json").string()}, "--services: "},
       {{"--headless", "--frames", "1", "--services", ""}, "--services: needs a file or folder name"},
-      {{"--headless", "--frames", "1", "--deep-link", "game://signin?code=x"}, "--deep-link: this build has no sign-in"},
+      {{"--headless", "--frames", "1", "--deep-link", "game:/?" + std::string(4096, 'x')},
+       "--deep-link: the link is longer than 4096 bytes"},
       {{"--headless", "--frames", "2", "--record", "/dev/full"},
        "record file /dev/full: cannot be written at its start: No space left on device"},
       {{"--headless", "--frames", "2", "--record", "/proc/version"}, "record file /proc/version: cannot be written"},
@@ -191,6 +193,34 @@ TEST_F(RunnerTest, FailedOutputsAndRefusedRequestsFailTheRun) {
   }
   EXPECT_FALSE(fs::exists(shot));
   EXPECT_FALSE(fs::exists(dir / "sidescroller")) << "an empty --save-dir reached the default store";
+}
+
+// A second start with a link and the same save folder hands the link to the
+// running game and ends at once with 0; with nobody listening it is a start of
+// its own. The running game takes the link (and, with no sign-in under way,
+// drops it as not of the sign-in scheme), and never logs it.
+TEST_F(RunnerTest, ADeepLinkStartHandsTheLinkToTheRunningGame) {
+  Start({"--headless"});
+  ASSERT_TRUE(ReadUntil("Taking the deep links of later starts")) << log;
+  const pid_t running = std::exchange(pid, -1);
+  const int runningOut = std::exchange(out, -1);
+  const std::string first = std::exchange(log, "");
+
+  EXPECT_EQ(Run({"--headless", "--frames", "1", "--deep-link", "elsewhere:/?code=secret-code"}), 0) << log;
+  EXPECT_NE(log.find("Handed the deep link to the game running with this save folder"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Running the scene"), std::string::npos) << log;
+  const fs::path other = dir / "other";
+  log.clear();
+  EXPECT_EQ(Run({"--headless", "--frames", "1", "--save-dir", other.string(), "--deep-link", "x:/"}), 0) << log;
+  EXPECT_NE(log.find("Running the scene"), std::string::npos) << log;
+
+  pid = running;
+  out = runningOut;
+  log = first;
+  ASSERT_TRUE(ReadUntil("a link not of the sign-in scheme was dropped")) << log;
+  kill(pid, SIGTERM);
+  EXPECT_EQ(Finish(), 128 + SIGTERM) << log;
+  EXPECT_EQ(log.find("secret-code"), std::string::npos) << log;
 }
 
 // Ctrl-C, a session's end and a closed terminal: the game quits as a closed

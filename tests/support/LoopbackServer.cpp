@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/crypto/Base64.h"
+
 namespace engine::test {
 namespace {
 
@@ -28,6 +30,18 @@ std::vector<std::string> TreePath(const std::string& target) {
   std::vector<std::string> out;
   for (auto& seg : cloud::SplitPath(path)) out.push_back(Decoded(seg));
   return out;
+}
+
+// The "sub" of a web token's payload, unchecked; "" when it has none.
+std::string SubjectOf(const std::string& token) {
+  const auto first = token.find('.'), second = token.find('.', first + 1);
+  if (first == std::string::npos || second == std::string::npos) return "";
+  try {
+    auto claims = nlohmann::json::parse(AsText(Base64Url::Decode(token.substr(first + 1, second - first - 1))), nullptr, false);
+    return claims.is_object() ? claims.value("sub", "") : "";
+  } catch (const std::exception&) {
+    return "";
+  }
 }
 
 engine::DataQuery QueryOf(const httplib::Request& req) {
@@ -168,6 +182,33 @@ void LoopbackServer::Routes() {
     refreshTokens_.insert("refresh-" + n);
     res.set_content(nlohmann::json{{"localId", "user" + n}, {"idToken", "id-" + n}, {"refreshToken", "refresh-" + n},
                                    {"expiresIn", "3600"}}
+                        .dump(),
+                    "application/json");
+  });
+  // A provider's account signs in as one user for good. The hosted service
+  // checks the token; this stand-in only reads its "sub".
+  server_->Post("/auth/accounts:signInWithIdp", [this, faulted](const httplib::Request& req, httplib::Response& res) {
+    if (faulted(req, res)) return;
+    std::lock_guard lock(mutex_);
+    auto j = nlohmann::json::parse(req.body, nullptr, false);
+    httplib::Params post;
+    if (j.is_object() && j.contains("postBody") && j["postBody"].is_string())
+      httplib::detail::parse_query_text(j["postBody"].get<std::string>(), post);
+    std::string subject;
+    if (auto token = post.find("id_token"); token != post.end()) subject = SubjectOf(token->second);
+    auto provider = post.find("providerId");
+    if (subject.empty() || provider == post.end()) {
+      res.status = 400;
+      res.set_content(R"({"error":{"message":"INVALID_IDP_RESPONSE"}})", "application/json");
+      return;
+    }
+    std::string& user = providerUsers_[provider->second + "/" + subject];
+    const std::string n = std::to_string(++issued_);
+    if (user.empty()) user = "idp-user" + n;
+    idTokens_.insert("id-" + n);
+    refreshTokens_.insert("refresh-" + n);
+    res.set_content(nlohmann::json{{"localId", user}, {"idToken", "id-" + n}, {"refreshToken", "refresh-" + n},
+                                   {"providerId", provider->second}, {"expiresIn", "3600"}}
                         .dump(),
                     "application/json");
   });

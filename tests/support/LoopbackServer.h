@@ -3,9 +3,11 @@
 // JSON tree database (<path>.json with GET, PUT, DELETE, orderBy and
 // limitToLast, the id token in the Authorization header) under /db, and the
 // authentication service (anonymous sign-up, account deletion) under /auth
-// and its token refresh under /token. It keeps the tree as every backend
+// and its token refresh under /token, and sign-in with a provider's id
+// token (accounts:signInWithIdp). It keeps the tree as every backend
 // does, records each request as it came, and fails on request.
 #include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -72,6 +74,7 @@ class LoopbackServer {
   std::vector<Seen> seen_;
   cloud::MapLeafStore tree_;
   std::set<std::string> idTokens_, refreshTokens_;
+  std::map<std::string, std::string> providerUsers_;  // "provider/sub" -> user id
   Fault fault_ = Fault::None;
   bool requireAuth_ = true, refuseAll_ = false, releasing_ = false;
   int issued_ = 0;

@@ -77,10 +77,9 @@ TEST_P(Auth, SignOutAndDeleteForgetTheSession) {
   EXPECT_FALSE(std::filesystem::exists(SessionFile()));
 }
 
-TEST_P(Auth, CredentialSignInIsNotOfferedYetAndOfflineSignInFails) {
+TEST_P(Auth, AnUnacceptedCredentialAndAnOfflineSignInFail) {
   auto auth = MakeAuth();
-  auto google = Await(auth->SignInWithCredentialAsync({.provider = "google.com", .idToken = "t", .accessToken = "",
-                                                       .rawNonce = ""}));
+  auto google = Await(auth->SignInWithCredentialAsync(GoogleAuthProvider::GetCredential("t", "")));
   EXPECT_TRUE(google.IsFaulted());
   EXPECT_FALSE(auth->CurrentUser());
   Application::SetInternetReachability(NetworkReachability::NotReachable);

@@ -42,5 +42,23 @@ TEST(Base64Test, DecodeRejectsAnythingButCanonicalPaddedText) {
   }
 }
 
+// The URL-safe form of web tokens and PKCE: "-" and "_", no padding.
+TEST(Base64UrlTest, KnownVectorsBothWaysAndTheVerifierChallenge) {
+  const std::pair<std::string, std::string> vectors[] = {
+      {"", ""}, {"f", "Zg"}, {"fo", "Zm8"}, {"foo", "Zm9v"}, {"\xfb\xff\xbf", "-_-_"}, {"\xfb\xf0", "-_A"}};
+  for (const auto& [plain, encoded] : vectors) {
+    SCOPED_TRACE(encoded);
+    EXPECT_EQ(Base64Url::Encode(AsBytes(plain)), encoded);
+    EXPECT_EQ(AsText(Base64Url::Decode(encoded)), plain);
+  }
+}
+
+TEST(Base64UrlTest, DecodeRejectsPaddingTheOtherAlphabetAndStrayBits) {
+  for (const char* text : {"Zg==", "Zm9v+", "Zm9/", "Z", "Zh", "Zm9", "Zm 9v", "Zm9v\n"}) {
+    SCOPED_TRACE(text);
+    EXPECT_THROW(Base64Url::Decode(text), CryptoError);
+  }
+}
+
 }  // namespace
 }  // namespace engine
