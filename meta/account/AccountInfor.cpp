@@ -3,6 +3,8 @@
 #include "core/services/AudioManager.h"
 #include "core/services/GameManager.h"
 #include "engine/cloud/CloudServices.h"
+#include "engine/cloud/ServiceSettings.h"
+#include "engine/runtime/Application.h"
 #include "engine/data/FieldSet.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/runtime/Log.h"
@@ -119,7 +121,9 @@ void AccountInfor::Support() {
   PlayClick();
   Show(panelSupport, false);
   Show(objectPanel, true);
-  Log::Info("AccountInfor: the support page is not in this build yet");
+  const std::string& page = CloudServices::Settings().supportUrl;
+  if (page.empty()) Log::Warning("AccountInfor: no support page is set (supportUrl)");
+  else if (!Application::OpenURL(page)) Log::Warning("AccountInfor: the support page could not be opened");
 }
 
 // ---- leaving the account ----

@@ -1,7 +1,11 @@
 #include "meta/account/LoginAccount.h"
 
+#include "core/account/AppleLogin.h"
+#include "core/account/EvenLogin.h"
+#include "core/account/GoogleAccount.h"
 #include "core/services/GameManager.h"
 #include "engine/cloud/CloudServices.h"
+#include "engine/cloud/ServiceSettings.h"
 #include "engine/data/FieldSet.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/runtime/Log.h"
@@ -107,6 +111,7 @@ void LoginAccount::NewPlay() {
     ContinueLogin();
     return;
   }
+  ShowAppleControls();
   Show(background, true);
 }
 
@@ -209,22 +214,252 @@ void LoginAccount::OutAccount() {
 
 // ---- providers ----
 
+AppleSignInManager* LoginAccount::AppleManager() {
+  if (!appleChecked_) {
+    appleChecked_ = true;
+    appleManager_ = AppleSignInManager::Create(CloudServices::Settings());
+  }
+  return appleManager_.get();
+}
+
+// The Apple controls show only where the platform signs in with Apple.
+void LoginAccount::ShowAppleControls() {
+  if (!AppleManager()) return;
+  for (const Ref<GameObject>& control : IOSApple) Show(control, true);
+}
+
+void LoginAccount::Update() {
+  if (appleManager_) appleManager_->Update();
+}
+
 void LoginAccount::Google() {
-  Log::Warning("LoginAccount: Google sign-in is not in this build yet");
-  BackToChoice("Fault");
+  Show(loading, true);
+  Show(background, false);
+  StartRoutine(CreateGG());
+}
+
+Routine LoginAccount::CreateGG() {
+  GoogleAccount::Login();
+  bool success = false;
+  co_await WaitGoogle(success);
+  if (!success) {
+    Show(background, true);  // the bridge has logged why
+    Show(loading, false);
+    co_return;
+  }
+  co_await SignInWithProvider(GoogleAccount::TakeCredential(), kAvatarGoogle);
+}
+
+Routine LoginAccount::WaitGoogle(bool& success) {
+  EvenLogin* bridge = EvenLogin::Instance();
+  if (!bridge) co_return;
+  Task<EvenLogin::Status> wait = bridge->GetStatus();
+  co_await wait;
+  success = wait.Result() == EvenLogin::Status::Success;
 }
 
 void LoginAccount::Apple() {
-  Log::Warning("LoginAccount: Apple sign-in is not in this build yet");
-  BackToChoice("Fault");
+  Show(loading, true);
+  Show(background, false);
+  LoginApple();
+}
+
+void LoginAccount::LoginApple() {
+  AppleSignInManager* manager = AppleManager();
+  if (!manager) {
+    BackToChoice("Fault");
+    return;
+  }
+  AppleLogin::Request(
+      *manager, CloudServices::Settings().appleProviderId,
+      [this](AuthCredential credential) { StartRoutine(SignInWithProvider(std::move(credential), kAvatarApple)); },
+      [this] {
+        Show(background, true);
+        Show(loading, false);
+      });
+}
+
+Routine LoginAccount::SignInWithProvider(AuthCredential credential, int avatar) {
+  std::shared_ptr<AuthService> auth = CloudServices::DefaultAuth();
+  if (!auth) {
+    BackToChoice("Fault");
+    co_return;
+  }
+  auth->SignOut();
+  Task<AuthUser> signIn = co_await auth->SignInWithCredentialAsync(credential);
+  co_await FinishProviderSignIn(signIn, avatar);
+}
+
+Routine LoginAccount::FinishProviderSignIn(Task<AuthUser> signIn, int avatar) {
+  if (!signIn.IsCompletedSuccessfully()) {
+    if (signIn.IsFaulted()) Log::Warning("LoginAccount: the provider sign-in failed: {}", signIn.Error());
+    BackToChoice(signIn.IsCanceled() ? "Cancel" : "Fault");
+    co_return;
+  }
+  LobbyManager* lobby = Lobby("the provider sign-in");
+  if (!lobby) co_return;
+  KeepUser(signIn.Result());
+  lobby->ResetDataLocale();
+  Task<> restore = co_await lobby->LoadData();
+  if (!restore.IsCompletedSuccessfully()) {
+    // No profile may be made here and mirrored over the account's cloud save.
+    Log::Warning("LoginAccount: the account's cloud save could not be restored ({})", FailureOf(restore));
+    lobby->LogoutData();
+    OutAccount();
+    BackToChoice("Fault");
+    co_return;
+  }
+  lobby->ResetLoad();
+  Show(background, false);
+  Show(loading, false);
+  AllowActiveLoading();
+  lobby->SaveUserInfor(std::nullopt, std::nullopt, avatar);
+  ContinueLogin();  // a returning account lands on its panel, a new one names itself
 }
 
 // ---- the account link ----
 
-void LoginAccount::GoogleLink() { Log::Warning("LoginAccount: Google link is not in this build yet"); }
-void LoginAccount::AppleLink() { Log::Warning("LoginAccount: Apple link is not in this build yet"); }
-void LoginAccount::LinkAccountExistButtonGG() {}
-void LoginAccount::LinkAccountExistButtonApple() {}
+void LoginAccount::GoogleLink() { StartRoutine(LinkGoogle()); }
+
+Routine LoginAccount::LinkGoogle() {
+  Show(link, false);
+  if (GameManager* hub = GameManager::Instance()) hub->ActiveLoading(false);
+  co_await NextFrame();
+  GoogleAccount::Login();
+  bool success = false;
+  co_await WaitGoogle(success);
+  if (!success) {
+    BackToLink(nullptr);
+    co_return;
+  }
+  co_await LinkWith(GoogleAccount::TakeCredential(), kAvatarGoogle);
+}
+
+void LoginAccount::AppleLink() {
+  Show(link, false);
+  if (GameManager* hub = GameManager::Instance()) hub->ActiveLoading(false);
+  StartRoutine(LinkAppleNextFrame());
+}
+
+Routine LoginAccount::LinkAppleNextFrame() {
+  co_await NextFrame();
+  LinkApple();
+}
+
+void LoginAccount::LinkApple() {
+  AppleSignInManager* manager = AppleManager();
+  if (!manager) {
+    BackToLink("Fault");
+    return;
+  }
+  AppleLogin::Request(
+      *manager, CloudServices::Settings().appleProviderId,
+      [this](AuthCredential credential) { StartRoutine(LinkWith(std::move(credential), kAvatarApple)); },
+      [this] { BackToLink(nullptr); });
+}
+
+Routine LoginAccount::LinkWith(AuthCredential credential, int avatar) {
+  std::shared_ptr<AuthService> auth = CloudServices::DefaultAuth();
+  LobbyManager* lobby = Lobby("the link");
+  if (!auth || !lobby) {
+    BackToLink("Fault");
+    co_return;
+  }
+  KeepGuestAside();
+  auth->SignOut();
+  Task<AuthUser> signIn = co_await auth->SignInWithCredentialAsync(credential);
+  if (!signIn.IsCompletedSuccessfully()) {
+    if (signIn.IsFaulted()) Log::Warning("LoginAccount: the provider sign-in failed: {}", signIn.Error());
+    RestoreGuest();
+    BackToLink(signIn.IsCanceled() ? "Cancel" : "Fault");
+    co_return;
+  }
+  const std::string oldID = lobby->GetUserID();
+  const std::string newID = signIn.Result().UserId;
+  Task<bool> exists = co_await lobby->CheckAccount(newID);
+  co_await NextFrame();
+  if (!exists.IsCompletedSuccessfully()) {
+    // Unknown whether the account has a save: never copy the guest over it.
+    Log::Warning("LoginAccount: whether the account has a save is unknown ({})", FailureOf(exists));
+    RestoreGuest();
+    BackToLink("Fault");
+    co_return;
+  }
+  if (!exists.Result()) {
+    co_await FinishLink(false, oldID, newID, avatar);
+    co_return;
+  }
+  idNewAuthen = newID;
+  idOldAuthen = oldID;
+  linkAvatar_ = avatar;
+  Show(WarningFor(avatar), true);
+  if (GameManager* hub = GameManager::Instance()) hub->ActiveLoading(true);
+}
+
+Ref<GameObject>& LoginAccount::WarningFor(int avatar) {
+  return avatar == kAvatarApple ? panelWarmingAccountExistApple : panelWarmingAccountExistGG;
+}
+
+void LoginAccount::LinkAccountExistButtonGG() { LinkAccountExistGG(true, idOldAuthen, idNewAuthen); }
+void LoginAccount::LinkAccountExistButtonApple() { LinkAccountExistApple(true, idOldAuthen, idNewAuthen); }
+
+void LoginAccount::LinkAccountExistGG(bool checkA, std::string oldID, std::string newID) {
+  StartRoutine(FinishLink(checkA, std::move(oldID), std::move(newID), kAvatarGoogle));
+}
+
+void LoginAccount::LinkAccountExistApple(bool checkA, std::string oldID, std::string newID) {
+  StartRoutine(FinishLink(checkA, std::move(oldID), std::move(newID), kAvatarApple));
+}
+
+Routine LoginAccount::FinishLink(bool checkA, std::string oldID, std::string newID, int avatar) {
+  Show(WarningFor(avatar), false);
+  GameManager* hub = GameManager::Instance();
+  if (hub) hub->ActiveLoading(false);
+  co_await NextFrame();
+  LobbyManager* lobby = Lobby("the link's end");
+  if (!lobby) co_return;
+  lobby->SaveUserID(newID);
+  lobby->SaveUserIP();
+  Log::Info("{}", checkA ? "True" : "False");
+  if (checkA) lobby->ResetDataLocale();
+  Task<> moved = checkA ? lobby->LoadData() : lobby->AccountLink(oldID, newID);
+  co_await moved;
+  if (!moved.IsCompletedSuccessfully()) {
+    // The guest's node is still there: the guest plays on.
+    Log::Warning("LoginAccount: the link could not take the save over ({}); the guest stays", FailureOf(moved));
+    lobby->SaveUserID(oldID);
+    if (checkA) co_await lobby->LoadData();  // the guest's own save back from its node
+    lobby->ResetLoad();
+    RestoreGuest();
+    BackToLink(nullptr);
+    co_return;
+  }
+  co_await lobby->DeleteAccountOld(oldID);
+  guestSession_.reset();  // the provider account stays signed in and owns the save
+  lobby->ResetLoad();
+  if (GameManager* h = GameManager::Instance()) h->ActiveLoading(true);
+  Show(link, false);
+  Show(account, true);
+  lobby->SaveUserInfor(std::nullopt, std::nullopt, avatar);
+  ContinueLogin();
+}
+
+void LoginAccount::KeepGuestAside() {
+  if (std::shared_ptr<AuthService> auth = CloudServices::DefaultAuth()) guestSession_ = auth->SetAsideSession();
+}
+
+void LoginAccount::RestoreGuest() {
+  OutAccount();
+  std::shared_ptr<AuthService> auth = CloudServices::DefaultAuth();
+  if (auth && guestSession_) auth->RestoreSession(*guestSession_);
+  guestSession_.reset();
+}
+
+void LoginAccount::BackToLink(const char* why) {
+  Show(link, true);
+  if (GameManager* hub = GameManager::Instance()) hub->ActiveLoading(true);
+  if (why) Log::Warning("{}", why);
+}
 
 void LoginAccount::BackToAccount() {
   Show(link, false);
@@ -234,11 +469,13 @@ void LoginAccount::BackToAccount() {
 void LoginAccount::ActivePanelLoginAccount() {
   Show(account, false);
   Show(link, true);
+  ShowAppleControls();
 }
 
 void LoginAccount::NoSelect() {
   Show(panelWarmingAccountExistGG, false);
   Show(panelWarmingAccountExistApple, false);
+  RestoreGuest();  // the provider account is given up; the guest signs in again
   Show(link, true);
   if (GameManager* hub = GameManager::Instance()) hub->ActiveLoading(true);
 }

@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <string>
 
+#include "core/account/GoogleAccount.h"
 #include "core/save/SaveJson.h"
 #include "engine/cloud/CloudServices.h"
 #include "engine/input/Input.h"
+#include "engine/net/DeepLinks.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Log.h"
 #include "engine/store/Preferences.h"
@@ -20,6 +24,8 @@
 #include "meta/account/LoginAccount.h"
 #include "tests/meta/MetaTest.h"
 #include "tests/meta/ScriptedAuth.h"
+#include "tests/support/BrowserStandIn.h"
+#include "tests/support/LoopbackIdentityProvider.h"
 #include "tests/support/MemoryDatabase.h"
 
 namespace game::test {
@@ -382,6 +388,118 @@ TEST_F(DeviceCheckTest, OneCheckLivesAcrossLoadsAndFollowsEachScenesStore) {
     timeWrites += db->Writes()[i].path == "UserID: abc/Key_TimePlayGame0";
   EXPECT_GE(timeWrites, 1) << "the play time reaches the cloud before the wipe";
   EXPECT_FALSE(Preferences::HasKey("Key_UserID"));
+}
+
+}  // namespace
+}  // namespace game::test
+
+// ---- Google, against the loopback identity provider and the real
+// embedded services, the redirect handed back over the deep-link socket ----
+
+
+namespace game::test {
+namespace {
+
+constexpr const char* kClientId = "000000000000-sidescroller.apps.googleusercontent.com";
+
+class GoogleRoadTest : public MetaTest {
+ protected:
+  void SetUp() override {
+    MetaTest::SetUp();
+    const std::string services = saveDir + "/services.json";
+    std::ofstream(services) << idp.ServicesJson(kClientId).dump();
+    ASSERT_TRUE(CloudServices::Configure(services));
+    ASSERT_TRUE(DeepLinks::Listen(saveDir));
+    Application::SetUrlOpener([this](const std::string& url) {
+      auto redirect = engine::test::FollowSignInPage(url);
+      ASSERT_TRUE(redirect);
+      ASSERT_TRUE(DeepLinks::HandOff(saveDir, *redirect));
+    });
+  }
+  void TearDown() override {
+    Application::SetUrlOpener(nullptr);
+    GoogleAccount::Reset();
+    MetaTest::TearDown();
+  }
+  static bool Shown(const std::string& path) { return LobbyObject(path).activeInHierarchy(); }
+  // The provider and the embedded service work on their own threads: frames
+  // run until the condition holds, each after a short pause.
+  void StepUntil(const std::function<bool()>& done) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done() && std::chrono::steady_clock::now() < giveUp) {
+      Step(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  engine::test::LoopbackIdentityProvider idp;
+};
+
+TEST_F(GoogleRoadTest, AGoogleSignInExchangesTheCodeAndANewAccountNamesItself) {
+  OpenLobby();
+  Tap("SignIn/Notice/Box/Accept");
+  LogCapture log;
+  Tap("SignIn/Choice/Box/Google");
+  EXPECT_TRUE(Shown("SignIn/SigningIn"));
+  StepUntil([] { return Shown("SignIn/Name") || Shown("SignIn/Choice"); });
+  ASSERT_TRUE(Shown("SignIn/Name")) << "a new account names itself";
+  const std::string user = Stored("Key_UserID");
+  EXPECT_FALSE(user.empty());
+  EXPECT_EQ(SaveJson::Read<PlayerDataInfor>(Stored("Key_UserInfor")).avatar, 1);
+  auto tokens = idp.RequestsTo("/token");
+  ASSERT_EQ(tokens.size(), 1u);
+  EXPECT_EQ(tokens[0].challengeMatched, std::optional<bool>(true));
+  EXPECT_FALSE(tokens[0].secretSent);
+  for (const LogLine& line : log.Lines()) EXPECT_EQ(line.text.find(tokens[0].fields["code"]), std::string::npos);
+
+  // The same Google account signs in as the same user every time.
+  CloudServices::DefaultAuth()->SignOut();
+  Preferences::DeleteAll();
+  OpenLobby();  // the lobby again, in place of the first
+  Tap("SignIn/Notice/Box/Accept");
+  Tap("SignIn/Choice/Box/Google");
+  StepUntil([] { return Shown("SignIn/Name") || Shown("SignIn/Choice"); });
+  EXPECT_EQ(Stored("Key_UserID"), user);
+}
+
+// A guest links its save to a Google account that has none: the save moves
+// to the account's node, the guest's node goes, the kind becomes Google, and
+// the account stays signed in so later writes are its own.
+TEST_F(GoogleRoadTest, AGuestLinkedToANewGoogleAccountCarriesItsSaveOver) {
+  OpenLobby();
+  Tap("SignIn/Notice/Box/Accept");
+  Tap("SignIn/Choice/Box/Guest");
+  StepUntil([] { return Shown("SignIn/Name"); });
+  Tap("SignIn/Name/Box/Field");
+  Input::InjectText("Zoë");
+  Step(1);
+  Tap("SignIn/Name/Box/Confirm");
+  Tap("SignIn/Age/Box/Age1");
+  const std::string guest = Stored("Key_UserID");
+  Plant("Key_TimePlayGame0", "59");
+  LobbyStore().SaveRealtimeDataBase("Key_TimePlayGame0", "59");
+
+  Tap("SignIn/Account/AvatarButton");
+  Tap("SignIn/Account/Panel/Box/Link");
+  Tap("SignIn/Account/LinkPanel/Box/Yes");
+  Tap("SignIn/Link/Box/Google");
+  StepUntil([] { return Shown("SignIn/Account/AvatarButton"); });
+  const std::string owner = Stored("Key_UserID");
+  ASSERT_NE(owner, guest);
+  EXPECT_EQ(SaveJson::Read<PlayerDataInfor>(Stored("Key_UserInfor")).avatar, 1);
+  EXPECT_EQ(SaveJson::Read<PlayerDataInfor>(Stored("Key_UserInfor")).Name, "Zoë");
+  EXPECT_FALSE(GameManager::Instance()->loading->activeSelf());
+  ASSERT_TRUE(CloudServices::DefaultAuth()->CurrentUser());
+  EXPECT_EQ(CloudServices::DefaultAuth()->CurrentUser()->UserId, owner) << "the link stays signed in";
+  Task<DataSnapshot> node;
+  StepUntil([&] {
+    node = CloudServices::RootReference().Child("UserID: " + owner).Child("Key_TimePlayGame0").GetValueAsync();
+    StepUntil([&] { return node.IsCompleted(); });
+    return node.IsCompletedSuccessfully() && node.Result().Exists();
+  });
+  EXPECT_EQ(node.Result().GetRawJsonValue(), "59");
+  Task<DataSnapshot> old = CloudServices::RootReference().Child("UserID: " + guest).GetValueAsync();
+  StepUntil([&] { return old.IsCompleted(); });
+  EXPECT_FALSE(old.Result().Exists()) << "the guest's node is gone";
 }
 
 }  // namespace
