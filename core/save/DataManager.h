@@ -139,6 +139,9 @@ class DataManager : public Singleton<DataManager> {
   bool CheckUserName();
   bool CheckUserAge();
   bool CheckUserADS() const;
+  // Whether a profile has been loaded into playerDataInfor (the menu
+  // scenes' store loads it only once the player is signing in).
+  bool HasPlayerDataInfor() const { return hasPlayerDataInfor_; }
   // The stored play time of slot `id`; 0 (logged) when it is not a number,
   // is negative or is outside the counter's range.
   std::int64_t GetTimePlayed(const std::string& id) const;

@@ -4,6 +4,7 @@
 
 #include "core/save/DataManager.h"
 #include "core/services/AudioManager.h"
+#include "core/services/IDeviceCheck.h"
 #include "core/services/IPlayerHub.h"
 #include "core/services/IUITelePost.h"
 #include "engine/render/SpriteRenderer.h"
@@ -63,6 +64,7 @@ void GameManager::Methods(MethodSet& m) {
 void GameManager::Start() {
   Internet = false;
   StartRoutine(GetInternet());
+  if (IDeviceCheck* check = IDeviceCheck::Current()) check->UpdateData();
   // Menu scenes hold an inactive store and no fade image: they end here.
   if (!DataManager::Instance() || !imageUI) return;
   GameObject* playerObject = player.get();

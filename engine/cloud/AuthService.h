@@ -3,6 +3,7 @@
 // token that proves it to the hosted database. The session lives in the
 // service's own file in the save directory (readable by this user only),
 // apart from the device store that the game's wipes clear.
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -61,6 +62,18 @@ class AuthService {
   virtual void SignOut() = 0;
   // Removes the signed-in user from the service and forgets the session.
   virtual Task<> DeleteUserAsync() = 0;
+
+  // A session set aside, so that a sign-in given up (an account link the
+  // player turns back from) can put the earlier one back. Opaque: its tokens
+  // never reach the game.
+  class SavedSession {
+   public:
+    virtual ~SavedSession() = default;
+  };
+  // The current session, set aside; none when signed out.
+  virtual std::shared_ptr<const SavedSession> SetAsideSession() const { return nullptr; }
+  // Makes a set-aside session the current one again, replacing any.
+  virtual void RestoreSession(const SavedSession&) {}
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/runtime/Application.h"
+#include "engine/runtime/Log.h"
 
 namespace engine::cloud {
 
@@ -104,6 +105,29 @@ void SessionAuth::SignOut() {
     session_.reset();
   }
   AuthSession::Erase(dir_);
+}
+
+namespace {
+struct HeldSession : AuthService::SavedSession {
+  explicit HeldSession(AuthSession s) : session(std::move(s)) {}
+  AuthSession session;
+};
+}  // namespace
+
+std::shared_ptr<const AuthService::SavedSession> SessionAuth::SetAsideSession() const {
+  std::lock_guard lock(mutex_);
+  if (!session_) return nullptr;
+  return std::make_shared<HeldSession>(*session_);
+}
+
+void SessionAuth::RestoreSession(const SavedSession& saved) {
+  const auto* held = dynamic_cast<const HeldSession*>(&saved);
+  if (!held) return;  // set aside by another service
+  try {
+    Keep(held->session);
+  } catch (const std::exception& e) {
+    Log::Warning("auth: the earlier session could not be put back ({})", e.what());
+  }
 }
 
 Task<> SessionAuth::DeleteUserAsync() {

@@ -24,6 +24,8 @@ class SessionAuth : public AuthService, public TokenSource {
   Task<std::string> GetIdTokenAsync(bool forceRefresh) override;
   void SignOut() override;
   Task<> DeleteUserAsync() override;
+  std::shared_ptr<const SavedSession> SetAsideSession() const override;
+  void RestoreSession(const SavedSession& saved) override;
   std::optional<std::string> IdToken(bool refresh) override;
 
  protected:

@@ -205,7 +205,8 @@ void LobbyManager::ResetLoad() {
   Log::Info("LobbyManager: the settings panel is not in this build yet; its LoadData is skipped");
 }
 
-void LobbyManager::SaveUserInfor(const std::string& name, const std::string& age, int avatar) {
+void LobbyManager::SaveUserInfor(const std::optional<std::string>& name, const std::optional<std::string>& age,
+                                 int avatar) {
   DataManager* store = StoreFor("SaveUserInfor");
   if (!store) return;
   if (store->userID.empty()) store->LoadKeyUserID();

@@ -6,6 +6,7 @@
 // account and leaderboard flows. When the lobby opens, a black cover fades
 // out once per physics step.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,8 @@ class LobbyManager : public Singleton<LobbyManager> {
 
   // ---- the store's operations for the account flows ----
   void ResetLoad();
-  void SaveUserInfor(const std::string& name, const std::string& age, int avatar);
+  // No name or age keeps the stored one; a negative avatar keeps the kind.
+  void SaveUserInfor(const std::optional<std::string>& name, const std::optional<std::string>& age, int avatar);
   void SaveUserID(const std::string& userID);
   const std::string& GetUserID();
   const game::PlayerDataInfor& PlayerInfor() const;

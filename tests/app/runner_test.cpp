@@ -16,6 +16,7 @@
 #include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +37,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/store/Preferences.h"
 #include "meta/lobby/LobbyManager.h"
+#include "tests/support/LoopbackIdentityProvider.h"
 
 extern char** environ;
 
@@ -633,14 +635,15 @@ class TwoDevicesTest : public RunnerTest {
 
 // A plays slot 2 on a device whose store and cloud node hold the account as
 // sign-in leaves them; B, a new device that holds only the user id, restores
-// the node at launch and its lobby shows A's slot with A's time.
+// the node at launch and its lobby shows A's slot with A's time. Both have
+// accepted the first-run notice, so their lobbies open on the menu.
 TEST_F(TwoDevicesTest, ASlotPlayedOnOneDeviceIsRestoredOnTheOtherAndShownInItsLobby) {
   const fs::path a = dir / "A", b = dir / "B", cloud = dir / "cloud";
   for (const fs::path& d : {a, b, cloud}) fs::create_directories(d);
   engine::Application::SetContentDirectory(GAME_DATA_DIR);
   engine::RegisterEngineTypes();  // the service settings asset
   const std::string profile = game::SaveJson::Write(game::PlayerDataInfor("Ann", "20", 0));
-  PlantLocal(a, {{"Key_UserID", kUser}, {"Key_UserInfor", profile}});
+  PlantLocal(a, {{"Key_UserADS", "True"}, {"Key_UserID", kUser}, {"Key_UserInfor", profile}});
   PlantCloud(cloud, Node() + "/Key_UserInfor", profile);
 
   // Loader, then the lobby: Play, then the third row (slot 2); _Sample past
@@ -659,7 +662,7 @@ TEST_F(TwoDevicesTest, ASlotPlayedOnOneDeviceIsRestoredOnTheOtherAndShownInItsLo
   const nlohmann::json node = nlohmann::json::parse(CloudValue(cloud, Node()));
   ASSERT_EQ(node["Key_TimePlayGame2"], std::stoll(playedA)) << node.dump();
 
-  PlantLocal(b, {{"Key_UserID", kUser}});
+  PlantLocal(b, {{"Key_UserADS", "True"}, {"Key_UserID", kUser}});
   const std::string dumpB = (dir / "b.json").string(), shot = (dir / "b.png").string();
   // Play is tapped again and again while the restore may still run: once the
   // slot menu is open, the same spot falls between two rows.
@@ -1079,6 +1082,92 @@ TEST_F(ArenaRunTest, TheFirstBossFightRunsFromCheckpointToLootAndStaysWon) {
   EXPECT_FALSE(again.Part("Boss_1", "Boss_1_Controller")["enabled"].get<bool>());
   EXPECT_FALSE(again.Active("Gate/UICanvas"));
   EXPECT_FALSE(again.Active("Gate/UICanvasOff"));
+}
+
+// A fresh device: the loader leads to the lobby, and a replayed input accepts
+// the notice, signs in as a guest, types the name, confirms, taps an age and
+// opens the account panel.
+TEST_F(TwoDevicesTest, AGuestSignsInOnAFreshDeviceThroughTheReplay) {
+  const fs::path a = dir / "A", cloud = dir / "cloud";
+  for (const fs::path& d : {a, cloud}) fs::create_directories(d);
+  engine::Application::SetContentDirectory(GAME_DATA_DIR);
+  engine::RegisterEngineTypes();  // the service settings asset
+  const std::string input = Write("guest.input",
+                                  "250 pointer down 0 640 210\n252 pointer up 0 640 210\n"  // accept
+                                  "280 pointer down 0 640 390\n282 pointer up 0 640 390\n"  // guest
+                                  "360 pointer down 0 640 400\n362 pointer up 0 640 400\n"  // the name field
+                                  "370 text Zoë\n"
+                                  "390 pointer down 0 640 240\n392 pointer up 0 640 240\n"  // confirm
+                                  "420 pointer down 0 760 310\n422 pointer up 0 760 310\n"  // 18+
+                                  "450 pointer down 0 80 640\n452 pointer up 0 80 640\n");  // the account button
+  const std::string dump = (dir / "guest.json").string(), shot = (dir / "guest.png").string();
+  ASSERT_EQ(Run({"--offscreen", "--fixed-clock", "--seed", "1", "--save-dir", a.string(), "--cloud-dir",
+                 cloud.string(), "--device-id", "devA", "--input", input, "--frames", "520", "--dump-state", dump,
+                 "--screenshot", shot}),
+            0)
+      << log;
+  EXPECT_TRUE(fs::exists(shot));
+  const auto scenes = nlohmann::json::parse(std::ifstream(dump));
+  ASSERT_EQ(scenes[0]["scene"], "Lobby") << log;
+  EXPECT_TRUE(ObjectAt(scenes[0], "Lobby/SignIn/Account/Panel")["activeSelf"].get<bool>());
+  EXPECT_EQ(FieldsOf(ObjectAt(scenes[0], "Lobby/SignIn/Account/Panel/Box/Name"), "Text")["text"], "Zoë");
+
+  const auto held = StoreOf(a, {"Key_UserID", "Key_UserADS", "Key_UserInfor"});
+  const std::string user = held.at("Key_UserID");
+  ASSERT_TRUE(game::DataManager::IsCloudUserID(user)) << user;
+  EXPECT_EQ(held.at("Key_UserADS"), "True");
+  const auto profile = game::SaveJson::Read<game::PlayerDataInfor>(held.at("Key_UserInfor"));
+  EXPECT_EQ(profile.Name, "Zoë");
+  EXPECT_EQ(profile.Age, "18+");
+  EXPECT_EQ(profile.avatar, 0);
+  const nlohmann::json node = nlohmann::json::parse(CloudValue(cloud, "UserID: " + user));
+  EXPECT_EQ(node["Key_UserIP"], (nlohmann::json{{"ip", "devA"}}));
+  EXPECT_EQ(node["Key_UserInfor"]["Name"], "Zoë");
+  EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
+}
+
+// Google through the system browser: the browser stand-in fetches the page
+// of the loopback provider, takes the redirect and runs `game --deep-link
+// URL`, which hands it to this game over its save folder's socket and ends
+// with 0; the code is exchanged with the verifier, the embedded service
+// checks the token and the new account lands on the name panel. Paced: the
+// browser takes real time.
+TEST_F(TwoDevicesTest, AGoogleSignInComesBackThroughTheBrowserAndASecondStart) {
+  const fs::path a = dir / "A", cloud = dir / "cloud";
+  for (const fs::path& d : {a, cloud}) fs::create_directories(d);
+  engine::test::LoopbackIdentityProvider idp;
+  nlohmann::json services = idp.ServicesJson("000000000000-sidescroller.apps.googleusercontent.com");
+  services["browserCommand"] = BROWSER_STANDIN;
+  const std::string servicesFile = Write("services.json", services.dump());
+  const std::string browserLog = (dir / "browser.log").string();
+  setenv("BROWSER_STANDIN_LOG", browserLog.c_str(), 1);
+  setenv("BROWSER_STANDIN_RUN",
+         nlohmann::json::array({GAME_RUNNER, "--headless", "--save-dir", a.string(), "--deep-link"}).dump().c_str(), 1);
+  const std::string input = Write("google.input",
+                                  "120 pointer down 0 640 210\n122 pointer up 0 640 210\n"   // accept
+                                  "150 pointer down 0 640 315\n152 pointer up 0 640 315\n");  // Google
+  const std::string dump = (dir / "google.json").string();
+  const int rc = Run({"--headless", "--seed", "1", "--save-dir", a.string(), "--cloud-dir", cloud.string(),
+                      "--device-id", "devA", "--services", servicesFile, "--input", input, "--frames", "600",
+                      "--dump-state", dump});
+  unsetenv("BROWSER_STANDIN_LOG");
+  unsetenv("BROWSER_STANDIN_RUN");
+  ASSERT_EQ(rc, 0) << log;
+  std::stringstream browser;
+  browser << std::ifstream(browserLog).rdbuf();
+  EXPECT_NE(browser.str().find("redirect taken"), std::string::npos) << browser.str();
+  EXPECT_NE(browser.str().find("handler exited 0"), std::string::npos) << browser.str();
+
+  const auto scenes = nlohmann::json::parse(std::ifstream(dump));
+  EXPECT_TRUE(ObjectAt(scenes[0], "Lobby/SignIn/Name")["activeSelf"].get<bool>()) << log;
+  const auto held = StoreOf(a, {"Key_UserID", "Key_UserInfor"});
+  EXPECT_TRUE(game::DataManager::IsCloudUserID(held.at("Key_UserID"))) << held.at("Key_UserID");
+  EXPECT_EQ(game::SaveJson::Read<game::PlayerDataInfor>(held.at("Key_UserInfor")).avatar, 1);
+  const auto tokens = idp.RequestsTo("/token");
+  ASSERT_EQ(tokens.size(), 1u);
+  EXPECT_EQ(tokens[0].challengeMatched, std::optional<bool>(true)) << "S256 of the verifier is the challenge";
+  EXPECT_FALSE(tokens[0].secretSent);
+  EXPECT_EQ(log.find(tokens[0].fields.at("code")), std::string::npos) << "no code in the log";
 }
 
 }  // namespace

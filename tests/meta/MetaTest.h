@@ -31,6 +31,13 @@ class MetaTest : public PlayTest {
     return LobbyObject(path).GetComponent<engine::RectTransform>()->ScreenPosition();
   }
 
+  // A player who accepted the notice and signed in with a whole profile, as
+  // sign-in leaves the store: the lobby opens on its menu, not on sign-in.
+  static void PlantSignedIn(const std::string& userID = "abc") {
+    Plant("Key_UserADS", "True");
+    Plant("Key_UserID", userID);
+    Plant("Key_UserInfor", R"({"Name":"Ann","Age":"20","avatar":0,"id":"0f0e0d0c0b0a09080706050403020100","token":""})");
+  }
   // Opens the shipped lobby and waits until its cover has faded out.
   void OpenLobby() {
     ASSERT_TRUE(SceneManager::LoadSceneNow("Lobby"));

@@ -42,6 +42,7 @@ class LobbyTest : public MetaTest {
 };
 
 TEST_F(LobbyTest, EachRowShowsItsSlotsPlayTimeOrThatItIsEmpty) {
+  PlantSignedIn();
   Plant("Key_TimePlayGame0", "3725");
   Plant("Key_TimePlayGame2", "360000");
   OpenLobby();
@@ -67,6 +68,7 @@ TEST_F(LobbyTest, TheLobbyLoadsAStoredUserIdAndNeverStoresOne) {
 // panel would catch a later tap anyway, so it is left out here: the lobby's
 // own guard must hold.
 TEST_F(LobbyTest, AnEmptySlotStartsOnceInTheFirstSceneAndIsInUseOnceItLoads) {
+  PlantSignedIn();
   OpenLobby();
   GameManager::Instance()->uILoadScene.uiGameObject = nullptr;
   Tap("MainMenu/Play");
@@ -94,6 +96,7 @@ TEST_F(LobbyTest, AnEmptySlotStartsOnceInTheFirstSceneAndIsInUseOnceItLoads) {
 }
 
 TEST_F(LobbyTest, MenusSwitchWithAClickAndThePressedEntryIsMarked) {
+  PlantSignedIn();
   OpenLobby();
   GameObject& marker = *Lobby().rectTransformSelect->gameObject();
   const ListSelect& clear = Lobby().select[1];
@@ -123,12 +126,14 @@ TEST_F(LobbyTest, MenusSwitchWithAClickAndThePressedEntryIsMarked) {
 }
 
 TEST_F(LobbyTest, QuitEndsTheGame) {
+  PlantSignedIn();
   OpenLobby();
   Tap("MainMenu/Quit");
   EXPECT_TRUE(Application::IsQuitRequested());
 }
 
 TEST_F(LobbyTest, TheHeroGreetsATapWithABubbleSeenOnlyWhileItGrows) {
+  PlantSignedIn();
   OpenLobby();
   GameObject& bubble = LobbyObject("Scenery/Hero/Bubble");
   Tap("Scenery/Hero");
@@ -159,6 +164,7 @@ class ClearDataTest : public LobbyTest {
     LobbyTest::SetUp();
     db = engine::test::MemoryDatabase::Make();
     CloudServices::UseDatabase(db);
+    Plant("Key_UserADS", "True");
     Plant("Key_UserID", "abc");
     Plant("Key_UserInfor", R"({"ID":"abc","Name":"Ann","Age":"20","avatar":1})");
     Plant("Key_Setting", R"({"quality":1,"audioBackground":0.5,"audioEffect":0.25,"language":1})");
