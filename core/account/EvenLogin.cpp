@@ -49,10 +49,12 @@ void EvenLogin::Update() {
     LoginGoogleStatus(Status::Fail, "no answer from the sign-in page in time");
   }
   if (g.getTokenGoogle && !g.authCodeGoogle.empty()) {
-    StartRoutine(ExchangeAuthCodeForTokenGoogle(std::exchange(g.authCodeGoogle, {}),
-                                                std::exchange(GoogleAccount::verifier_, {})));
+    // Disarmed first: an answer that is already in when the exchange starts
+    // ends the attempt within StartRoutine, and that outcome must stand.
     g.getTokenGoogle = false;
     g.getStatus = Status::None;
+    StartRoutine(ExchangeAuthCodeForTokenGoogle(std::exchange(g.authCodeGoogle, {}),
+                                                std::exchange(GoogleAccount::verifier_, {})));
   }
   AnswerWaiting();
 }

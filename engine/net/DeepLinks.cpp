@@ -120,8 +120,9 @@ void Serve(int listener, int wake) {
     }
     auto link = ReadLink(client.get());
     if (!link) continue;
-    (void)::send(client.get(), &kTaken, 1, MSG_NOSIGNAL);
+    // Queued before the answer: once HandOff hears it, the next frame has the link.
     MainThread::Post([url = std::move(*link)] { DeepLinks::Deliver(url); });
+    (void)::send(client.get(), &kTaken, 1, MSG_NOSIGNAL);
   }
 }
 

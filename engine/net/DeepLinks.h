@@ -42,8 +42,9 @@ class DeepLinks {
   static bool IsListening();
 
   // Gives `url` to the game listening for that save directory and waits for
-  // its answer; false when no game of this user listens there. A link longer
-  // than kMaxLinkBytes is never sent.
+  // its answer, which comes once the link is queued for that game's next
+  // frame; false when no game of this user listens there. A link longer than
+  // kMaxLinkBytes is never sent.
   static bool HandOff(const std::string& saveDirectory, const std::string& url);
   // A stream to the game listening there, run by this user; -1 when none.
   static int ConnectTo(const std::string& saveDirectory);

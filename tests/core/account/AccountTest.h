@@ -4,11 +4,10 @@
 // stand-in that opens the page and hands its redirect back over the socket
 // as `game --deep-link URL` would (or keeps it, for tests that deliver it
 // themselves).
-#include <chrono>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/RegisterCoreTypes.h"
@@ -16,6 +15,8 @@
 #include "engine/cloud/CloudServices.h"
 #include "engine/net/DeepLinks.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/Task.h"
+#include "tests/engine/cloud/CloudTest.h"
 #include "tests/support/BrowserStandIn.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/LoopbackIdentityProvider.h"
@@ -54,17 +55,27 @@ class AccountTest : public engine::test::EngineTest {
   // As a second start with the link would: over this save folder's socket.
   void Deliver(const std::string& url) { ASSERT_TRUE(DeepLinks::HandOff(saveDir, url)); }
 
-  // Frames until the bridge's status is no longer None (the exchange runs on
-  // a worker; the bound only keeps a broken build from hanging).
-  EvenLogin::Status RunToStatus() {
-    for (int i = 0; i < 20000; ++i) {
+  // Frames until `done`, each followed by a wait for the worker pool: what a
+  // frame started (the token exchange, the provider's answer) has ended by
+  // the next frame, so a flow takes its few frames however busy the machine
+  // is. A handed-over link is queued before HandOff returns. The bound only
+  // ends a broken build's wait, far inside the sign-in time-out.
+  void StepUntil(const std::function<bool()>& done, const std::function<void()>& eachFrame = nullptr) {
+    for (int i = 0; i < kMostFrames && !done(); ++i) {
       Step();
-      EvenLogin* b = EvenLogin::Instance();
-      if (b && b->googleInfor.getStatus != EvenLogin::Status::None && b->googleInfor.authCodeGoogle.empty()) break;
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
+      if (eachFrame) eachFrame();
+      engine::WorkerPool::Instance().WaitIdle();
     }
+  }
+  // Frames until the bridge's status is no longer None.
+  EvenLogin::Status RunToStatus() {
+    StepUntil([] {
+      EvenLogin* b = EvenLogin::Instance();
+      return b && b->googleInfor.getStatus != EvenLogin::Status::None && b->googleInfor.authCodeGoogle.empty();
+    });
     return EvenLogin::Instance() ? EvenLogin::Instance()->googleInfor.getStatus : EvenLogin::Status::None;
   }
+  static constexpr int kMostFrames = 60;
   EvenLogin::GoogleInfor& Infor() { return EvenLogin::Instance()->googleInfor; }
 
   engine::test::LoopbackIdentityProvider idp;

@@ -77,11 +77,7 @@ class AppleLoginTest : public AccountTest {
   std::unique_ptr<AppleSignInManager> Manager() { return AppleSignInManager::Create(CloudServices::Settings()); }
   // Frames until the manager has answered `n` callbacks in all.
   void UpdateUntil(AppleSignInManager& m, const int& answered, int n) {
-    for (int i = 0; i < 20000 && answered < n; ++i) {
-      Step();
-      m.Update();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+    StepUntil([&] { return answered >= n; }, [&] { m.Update(); });
   }
   static std::string NonceClaim(const AuthCredential& c) {
     const auto a = c.idToken.find('.'), b = c.idToken.find('.', a + 1);
@@ -122,19 +118,11 @@ TEST_F(AppleLoginTest, EachAttemptsCallbackCarriesItsOwnNonceAndTheServiceAccept
   EXPECT_EQ(log.Count("Sign-in with Apple successfully done."), 2);
 
   auto auth = CloudServices::DefaultAuth();
-  auto in = auth->SignInWithCredentialAsync(got[1]);
-  for (int i = 0; i < 20000 && !in.IsCompleted(); ++i) {
-    Step();
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
+  auto in = engine::test::Await(auth->SignInWithCredentialAsync(got[1]));
   EXPECT_TRUE(in.IsCompletedSuccessfully()) << in.Error();
   auto swapped = got[0];
   swapped.rawNonce = got[1].rawNonce;  // another attempt's nonce
-  auto refused = auth->SignInWithCredentialAsync(swapped);
-  for (int i = 0; i < 20000 && !refused.IsCompleted(); ++i) {
-    Step();
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
+  auto refused = engine::test::Await(auth->SignInWithCredentialAsync(swapped));
   EXPECT_TRUE(refused.IsFaulted());
   for (const auto& line : log.Lines())
     for (const AuthCredential& c : got) EXPECT_EQ(line.text.find(c.idToken.substr(0, 30)), std::string::npos);

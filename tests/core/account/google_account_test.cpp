@@ -82,11 +82,7 @@ TEST_F(GoogleAccountTest, TheRedirectIsExchangedWithTheVerifierAndBothTokensMake
 
   // The embedded service checks the provider's token and signs the account in.
   auto auth = CloudServices::DefaultAuth();
-  auto in = auth->SignInWithCredentialAsync(credential);
-  for (int i = 0; i < 20000 && !in.IsCompleted(); ++i) {
-    Step();
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
+  auto in = engine::test::Await(auth->SignInWithCredentialAsync(credential));
   ASSERT_TRUE(in.IsCompletedSuccessfully()) << in.Error();
   EXPECT_FALSE(in.Result().IsAnonymous);
 }

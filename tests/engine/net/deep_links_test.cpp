@@ -30,7 +30,8 @@ class DeepLinksTest : public EngineTest {
     owner.reset();
     EngineTest::TearDown();
   }
-  // Hands the link over and runs what the listener posted to the main thread.
+  // Hands the link over and runs what the listener posted to the main thread
+  // (queued before HandOff hears the answer).
   bool HandOver(const std::string& url) {
     bool taken = DeepLinks::HandOff(saveDir, url);
     MainThread::Drain();
@@ -96,8 +97,10 @@ TEST_F(DeepLinksTest, OverLongAndStalledHandOversAreDroppedAndTheNextStillArrive
   int stalled = DeepLinks::ConnectTo(saveDir);  // sends half a link and never ends it
   ASSERT_GE(stalled, 0);
   ASSERT_EQ(::send(stalled, "com.example.game:/?co", 21, MSG_NOSIGNAL), 21);
-  EXPECT_TRUE(HandOver("com.example.game:/?after"));
+  char answer = 0;
+  EXPECT_LE(::recv(stalled, &answer, 1, 0), 0) << "dropped at the read time-out without an answer";
   ::close(stalled);
+  EXPECT_TRUE(HandOver("com.example.game:/?after"));
   EXPECT_EQ(got, (std::vector<std::string>{longest, "com.example.game:/?after"}));
   EXPECT_TRUE(log.Contains("longer than 4096 bytes"));
   EXPECT_TRUE(log.Contains("did not end within"));
