@@ -14,10 +14,6 @@ namespace game::test {
 
 class MetaTest : public PlayTest {
  protected:
-  void SetUp() override {
-    PlayTest::SetUp();
-    RegisterMetaTypes();
-  }
 
   static LobbyManager& Lobby() { return *LobbyManager::Instance(); }
   static DataManager& LobbyStore() { return *Lobby().dataManager; }
