@@ -36,7 +36,6 @@ void UIActive::Start() {
   if (!UIGameObjectShop)
     if (UIShop* shop = FindObjectOfType<UIShop>(true)) UIGameObjectShop = shop->gameObject();
   if (!UIGameObjectShop) Log::Error("UIActive on '{}': no shop panel in this scene", gameObject()->name);
-  ActiveUIGameObject(false);
   GameManager* hub = GameManager::Instance();
   if (!hub) {
     Log::Error("UIActive on '{}': no scene-flow hub; the shop's close and prompt return are not wired",
@@ -85,7 +84,10 @@ bool UIActive::CheckActiveButton() {
 }
 
 bool UIActive::CheckActivePanel() {
-  if (!ShopShown()) return false;
+  // The zones share one shop: the zone that opened it closes it, so that
+  // its own prompt comes back, not another zone's.
+  GameManager* hub = GameManager::Instance();
+  if (!ShopShown() || !hub || hub->GetIDUIGameObject() != Id()) return false;
   CloseOtherPanels();
   ActiveUIGameObjectShop(false);
   return true;

@@ -31,6 +31,7 @@ class UIActive : public Behaviour {
   // ---- the hub's registry ----
   void EnableAction();
   bool CheckActiveButton();
+  // Closes the other panels, then the shop, when this zone opened it.
   bool CheckActivePanel();
 
  private:

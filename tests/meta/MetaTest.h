@@ -4,8 +4,11 @@
 // through the real input layer.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/locale/LocalizedString.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/RectTransform.h"
 #include "meta/RegisterMetaTypes.h"
 #include "meta/lobby/LobbyManager.h"
@@ -64,6 +67,14 @@ class MetaTest : public PlayTest {
     return *t->gameObject();
   }
   void TapUi(const std::string& path) { TapOn(Ui(path)); }
+  // The texts of the toasts on screen, oldest first.
+  static std::vector<std::string> Toasts() {
+    std::vector<std::string> out;
+    for (Transform* c : Ui("Descriptions").transform()->children())
+      if (!c->gameObject()->destroyRequested()) out.push_back(c->gameObject()->GetComponent<engine::Text>()->text);
+    return out;
+  }
+  static std::string Localized(const char* entry) { return engine::LocalizedString("Table", entry).GetLocalizedString(); }
 };
 
 }  // namespace game::test
