@@ -26,6 +26,19 @@
 #include "play/items/SOItemManager.h"
 #include "play/items/SpawnItem.h"
 #include "play/items/SpawnManager.h"
+#include "play/pets/PetManager.h"
+#include "play/pets/PetMove.h"
+#include "play/pets/Pet_1.h"
+#include "play/pets/Pet_2.h"
+#include "play/pets/Pet_3.h"
+#include "play/pets/Pet_4.h"
+#include "play/pets/Pet_5.h"
+#include "play/pets/Pet_6.h"
+#include "play/pets/Pet_7.h"
+#include "play/pets/SOPet.h"
+#include "play/pets/SOPetManager.h"
+#include "play/pets/SkillMovePet.h"
+#include "play/pets/SkillPet.h"
 #include "play/player/ADSDie.h"
 #include "play/player/DamageReceiverOfPlayer.h"
 #include "play/player/PlayerAnimation.h"
@@ -88,10 +101,23 @@ void RegisterPlayTypes() {
   types.Register<CheckPoint>("CheckPoint");
   types.Register<Gate>("Gate");
   types.Register<GateMove>("GateMove");
+  types.Register<PetManager>("PetManager");
+  types.Register<PetMove>("PetMove");
+  types.Register<Pet_1>("Pet_1");
+  types.Register<Pet_2>("Pet_2");
+  types.Register<Pet_3>("Pet_3");
+  types.Register<Pet_4>("Pet_4");
+  types.Register<Pet_5>("Pet_5");
+  types.Register<Pet_6>("Pet_6");
+  types.Register<Pet_7>("Pet_7");
+  types.Register<SkillPet>("SkillPet");
+  types.Register<SkillMovePet>("SkillMovePet");
   engine::Assets::RegisterConfigType<SOItemManager>("SOItemManager");
   engine::Assets::RegisterConfigType<SOItem>("SOItem");
   engine::Assets::RegisterConfigType<SOSkillManager>("SOSkillManager");
   engine::Assets::RegisterConfigType<SOSkillInfor>("SOSkillInfor");
+  engine::Assets::RegisterConfigType<SOPetManager>("SOPetManager");
+  engine::Assets::RegisterConfigType<SOPet>("SOPet");
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "engine/physics/Physics2D.h"
 #include "play/combat/IDamageSenderMulti.h"
 #include "play/combat/IDirection.h"
+#include "play/pets/PetManager.h"
 
 namespace game {
 
@@ -59,7 +60,9 @@ void DamageSender::OnTriggerEnter2D(Collider2D& other) {
   Ref<IDamageReceiver> direct(other.gameObject()->GetComponent<IDamageReceiver>());
   IDamageSenderMulti* multi = GetComponent<IDamageSenderMulti>();
   const float amount = (multi ? multi->MultiDamage() : 1) * damage;
-  // The pet's aim at a touched enemy comes with the pets.
+  // Every touch of an enemy, hit already or not, tells the attacking pet its target.
+  if (direct && other.gameObject()->CompareTag(ToString(TypeResourcesTag::Enemy)))
+    if (PetManager* pets = PetManager::Instance()) pets->SetTarget(other.gameObject());
   if (direct && !Hit(direct.get()))
     Send(*direct, amount, GetComponent<IDirection>() != nullptr, transform()->position());
   // Not stopped by the disarming above, and run whether or not the direct one was hit.

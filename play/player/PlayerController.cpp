@@ -14,6 +14,7 @@
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
 #include "play/combat/SkillManager.h"
+#include "play/pets/PetManager.h"
 #include "play/player/ADSDie.h"
 #include "play/player/DamageReceiverOfPlayer.h"
 #include "play/player/PlayerAnimation.h"
@@ -233,6 +234,10 @@ void PlayerController::SetPlayerInfor() {
   infor.damageMulti = saved.damage;
   if (SkillManager* skills = SkillManager::Instance()) skills->SetSkill(saved.typeResourcesItemData);
   if (AudioManager* sound = AudioManager::Instance()) sound->SetAudioSkill(saved.typeResourcesItemData);
+  if (PetManager* pets = PetManager::Instance()) pets->UpdatePet(saved.typeResourcesItemDataPet);
+  else if (saved.typeResourcesItemDataPet != TypeResourcesItemData::No_Item)
+    Log::Error("PlayerController on {}: no PetManager in the scene, so the saved pet {} stays away", gameObject()->name,
+               static_cast<int>(saved.typeResourcesItemDataPet));
 }
 
 void PlayerController::GetItem(TypeResourcesItem type, int count, float rate) {

@@ -15,6 +15,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Log.h"
 #include "play/camera/CameraFollowPlayer.h"
+#include "play/pets/PetManager.h"
 #include "play/world/IGateBoss.h"
 
 namespace game {
@@ -216,7 +217,7 @@ void Gate::StageFight() {
 }
 
 void Gate::SnapPet() {
-  // The pet follows the player into the arena once the pet service exists.
+  if (PetManager* pets = PetManager::Instance()) pets->ResetPosition();
 }
 
 void Gate::SetDoorY(float y) {

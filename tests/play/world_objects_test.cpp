@@ -14,6 +14,8 @@
 #include "core/save/UIItemData.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/ui/Text.h"
+#include "play/pets/PetManager.h"
+#include "play/pets/PetMove.h"
 #include "play/world/CheckPoint.h"
 #include "play/world/Gate.h"
 #include "play/world/GateMove.h"
@@ -270,6 +272,7 @@ TEST_P(GateSequenceTest, TheDoorSequenceCarriesTheHeroInAndTheBossDeathOpensTheE
   Gate& gate = TheGate();
   StandInBoss& boss = Boss();
   const float doorDown = DoorY();
+  PetManager::Instance()->UpdatePet(TypeResourcesItemData::Pet_1);
   PlaceHero(7);
   const int lights = StartsOf("Light");
   Tap(*gate.UICanvas);
@@ -303,6 +306,8 @@ TEST_P(GateSequenceTest, TheDoorSequenceCarriesTheHeroInAndTheBossDeathOpensTheE
   EXPECT_NEAR(boss.placedAt.x, 15, 1e-4f);
   EXPECT_NEAR(DoorY(), doorDown, 1e-5f);
   EXPECT_FALSE(boss.enabled());
+  const PetMove& pet = *PetManager::Instance()->petCurrent->GetComponent<PetMove>();
+  EXPECT_EQ(pet.transform()->position(), pet.FollowSpot()) << "the pet snapped beside the hero";
 
   int down = 0;
   for (float last = FadeAlpha(); GameManager::Instance()->ImagePanel(); Step(1)) {
