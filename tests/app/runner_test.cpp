@@ -13,6 +13,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -31,7 +32,10 @@
 #include "engine/EngineModules.h"
 #include "engine/cloud/CloudServices.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/Engine.h"
 #include "engine/store/Preferences.h"
+#include "core/RegisterCoreTypes.h"
+#include "engine/scene/SceneManager.h"
 #include "meta/lobby/LobbyManager.h"
 
 extern char** environ;
@@ -662,6 +666,181 @@ TEST_F(TwoDevicesTest, ASlotPlayedOnOneDeviceIsRestoredOnTheOtherAndShownInItsLo
   EXPECT_EQ(shown, game::LobbyManager::FormatPlayTime(std::stoll(playedA)));
   EXPECT_TRUE(ObjectAt(scenes[0], "Lobby/SlotMenu/Slot2/Continue")["activeSelf"].get<bool>());
   EXPECT_FALSE(ObjectAt(scenes[0], "Lobby/SlotMenu/Slot0/Continue")["activeSelf"].get<bool>());
+}
+
+// ---- the meta game's panels in _Sample, by replayed touches ----
+
+// Slot "0" planted by the store's own operations, in this process, before
+// the runner starts on the same save folder; then a replay of touches on the
+// real buttons and the dump of the state at its end.
+class MetaReplayTest : public RunnerTest {
+ protected:
+  void PlantSlot(const std::function<void(game::DataManager&)>& plant) {
+    engine::Engine::Get().Reset();
+    engine::Application::SetContentDirectory(GAME_DATA_DIR);
+    engine::Application::SetSaveDirectory(dir.string());
+    engine::RegisterEngineTypes();
+    game::RegisterCoreTypes();
+    engine::RunOptions options;
+    options.video = engine::VideoMode::Headless;
+    engine::InstallEngineSystems(options);
+    const std::string scene = Write("Plant.scene.json",
+                                    R"({"objects":[{"id":1,"name":"DataManager","components":[{"type":"DataManager"}]}]})");
+    ASSERT_TRUE(engine::SceneManager::LoadSceneFromFile(scene, "Plant"));
+    game::DataManager& store = *game::DataManager::Instance();
+    store.SaveDataSlot("0");
+    plant(store);
+    store.EndStart();
+    engine::SceneManager::UnloadAll();
+    engine::Preferences::Close();
+    engine::Engine::Get().Reset();
+  }
+  nlohmann::json Replay(const std::string& input, int frames) {
+    const std::string dump = (dir / "state.json").string();
+    EXPECT_EQ(Run({"--headless", "--scene", "_Sample", "--fixed-clock", "--seed", "4", "--frames", std::to_string(frames),
+                   "--input", GAME_FIXTURE_DIR "/meta/" + input, "--save-dir", dir.string(), "--dump-state", dump}),
+              0)
+        << log;
+    auto scenes = nlohmann::json::parse(std::ifstream(dump));
+    return scenes.at(0);
+  }
+  template <typename R>
+  R Record(const std::string& key) {
+    engine::Preferences::Open(dir.string());
+    const auto text = game::SaveGame::LoadData(key);
+    engine::Preferences::Close();
+    EXPECT_TRUE(text) << key;
+    return game::SaveJson::Read<R>(text.value_or("{}"));
+  }
+  static const nlohmann::json& At(const nlohmann::json& scene, const std::string& path) {
+    for (const auto& o : scene["objects"])
+      if (o["path"] == path) return o;
+    throw std::runtime_error("no " + path + " in the dump");
+  }
+  static const nlohmann::json& Field(const nlohmann::json& o, const char* type, const char* name) {
+    for (const auto& c : o["components"])
+      if (c["type"] == type) return c["fields"][name];
+    throw std::runtime_error(std::string("no ") + type + " on " + o["path"].get<std::string>());
+  }
+  static int Held(const game::UIItemData& items, game::TypeResourcesUIItem tab, game::TypeResourcesItemData item) {
+    for (const auto& g : items.listItemDatas)
+      if (g.typeResourcesUIItem == tab)
+        for (const auto& e : g.elementTypeResourcesItemData)
+          if (e.typeResourcesItemData == item) return e.count;
+    return 0;
+  }
+};
+
+using Tab = game::TypeResourcesUIItem;
+using Item = game::TypeResourcesItemData;
+
+// The stone mission (target 3; 50 gold and one small health potion) at 2,
+// with two stones; the hero starts on the caster's ledge, the caster away.
+// One strike breaks the stone and its stone flies into the bag: 3 of 3, the
+// icon finished. The panel opens from the icon; the group, the row with its
+// marker and rewards, the claim and the close are touches. The mission is
+// gone, the rewards are paid, the stones stay, the icon is back to its
+// default look and the game runs again.
+TEST_F(MetaReplayTest, TheStoneMissionIsFinishedAndClaimedByTouches) {
+  PlantSlot([](game::DataManager& s) {
+    s.SaveDataPositionPlayer(game::TypeResourcesScenes::_Sample, {32.0f, 0.5f}, 1);
+    s.SaveDataStone(12, game::TypeResourcesScenes::_Sample, 1000000);
+    s.SaveDuty(game::TypeResourcesDuty::Duty_Collection_Stone, 2, 3);
+    s.SaveDataUIItem(Tab::Other, Item::ItemStone, 2, true);
+  });
+  const nlohmann::json before = Replay("missions.input", 160);
+  EXPECT_EQ(Field(At(before, "UICanvas/safe/MetaHud/Stones/StoneText"), "Text", "text"), "2/3");
+  const nlohmann::json finished = Replay("missions.input", 320);
+  EXPECT_EQ(Field(At(finished, "UICanvas/safe/MetaHud/Stones/StoneText"), "Text", "text"), "3/3");
+  EXPECT_EQ(Field(At(finished, "UICanvas/safe/MetaHud/MissionButton/Icon"), "Image", "sprite"), "Icon_Duty_Finish");
+
+  const nlohmann::json details = Replay("missions.input", 346);
+  const std::string header = "UICanvas/safe/Missions/MissionPanel/Window/List/Content/DutyHeader";
+  EXPECT_FALSE(Field(At(details, header), "UIDutyScene", "active").get<bool>()) << "the group is open";
+  EXPECT_TRUE(At(details, "UICanvas/safe/Missions/MissionPanel/Window/List/Content/DutyRow")["activeSelf"].get<bool>());
+  const std::string marker = Field(At(details, "UICanvas/safe/Missions/MissionPanel/Window/Details/MarkerText"), "Text", "text");
+  EXPECT_TRUE(marker.ends_with("(3/3)")) << marker;
+  std::vector<std::string> rewards;
+  for (const auto& o : details["objects"])
+    if (o["path"] == "UICanvas/safe/Missions/MissionPanel/Window/Details/Rewards/DutyReward/Text")
+      rewards.push_back(Field(o, "Text", "text"));
+  EXPECT_EQ(rewards, (std::vector<std::string>{"x50", "x1"}));
+
+  const nlohmann::json end = Replay("missions.input", 400);
+  EXPECT_TRUE(Record<game::TypeDutyManager>("Key_Duty0").typeResourcesDuties.empty());
+  EXPECT_EQ(Record<game::UIResourcesData>("Key_Resources0").gold, game::UIResourcesData{}.gold + 50);
+  const auto items = Record<game::UIItemData>("Key_Item0");
+  EXPECT_EQ(Held(items, Tab::Item, Item::ItemHPSmall), 1);
+  EXPECT_EQ(Held(items, Tab::Other, Item::ItemStone), 3) << "missions never take stones";
+  EXPECT_EQ(Field(At(end, "UICanvas/safe/MetaHud/MissionButton/Icon"), "Image", "sprite"), "Icon_Duty");
+  EXPECT_FALSE(At(end, "UICanvas/safe/Missions/MissionPanel")["activeSelf"].get<bool>());
+  EXPECT_LT(At(end, "Player")["position"]["x"].get<float>(), 31.0f) << "the game runs again: the hero walked left";
+}
+
+// Health 40, two small health potions (half the maximum each), a mana potion
+// at full mana, a strength potion (+0.2), two pets and a second skill. Both
+// potions (90, then 100, the cell hidden), the mana potion refused and kept,
+// the strength potion (120%), the first pet equipped, the second skill
+// chosen: the store and the scene follow.
+TEST_F(MetaReplayTest, TheBagUsesItemsAndEquipsAPetAndASkillByTouches) {
+  PlantSlot([](game::DataManager& s) {
+    s.SaveDataUIResources(-1, 40, -1, -1);
+    s.SaveDataUIItem(Tab::Item, Item::ItemHPSmall, 2, true);
+    s.SaveDataUIItem(Tab::Item, Item::ItemManaSmall, 1, true);
+    s.SaveDataUIItem(Tab::Item, Item::ItemDamageSmall, 1, true);
+    s.SaveDataUIItem(Tab::Pet, Item::Pet_1, 1, true);
+    s.SaveDataUIItem(Tab::Pet, Item::Pet_3, 1, true);
+    s.SaveDataUIItem(Tab::Skill, Item::Skill_2, 1, true);
+  });
+  const nlohmann::json end = Replay("bag.input", 260);
+  const auto r = Record<game::UIResourcesData>("Key_Resources0");
+  EXPECT_EQ(r.hp, 100);
+  EXPECT_FLOAT_EQ(r.damage, 1.2f);
+  EXPECT_EQ(r.typeResourcesItemDataPet, Item::Pet_1);
+  EXPECT_EQ(r.typeResourcesItemData, Item::Skill_2);
+  const auto items = Record<game::UIItemData>("Key_Item0");
+  EXPECT_EQ(Held(items, Tab::Item, Item::ItemHPSmall), 0);
+  EXPECT_EQ(Held(items, Tab::Item, Item::ItemManaSmall), 1) << "refused at full mana";
+  EXPECT_EQ(Held(items, Tab::Item, Item::ItemDamageSmall), 0);
+  const std::string stats = "UICanvas/safe/BagPanel/Window/Note/";
+  EXPECT_EQ(Field(At(end, stats + "HPText"), "Text", "text"), "100/100");
+  EXPECT_EQ(Field(At(end, stats + "DamageText"), "Text", "text"), "120%");
+  EXPECT_TRUE(At(end, "PetManager")["activeInHierarchy"].get<bool>());
+  EXPECT_NE(Field(At(end, "PetManager"), "PetManager", "petCurrent"), nullptr) << "the pet beside the hero";
+  EXPECT_EQ(Field(At(end, "SkillManager"), "SkillManager", "objects")[0], "Player_Skill_2") << "slot 0's template";
+}
+
+// Gold 400. The zone's prompt; a pet at 300 (its cell goes), a potion at
+// 100, the potion again (not enough gold); every price red; the close brings
+// the prompt back and the game on; out of the zone no prompt; back in, the
+// shop again without the pet. Gold 0, stored and on the counter.
+TEST_F(MetaReplayTest, TheShopSellsThroughItsZoneByTouches) {
+  PlantSlot([](game::DataManager& s) { s.SaveDataUIResources(400, -1, -1, -1); });
+  const nlohmann::json open = Replay("shop.input", 205);
+  EXPECT_TRUE(At(open, "UICanvas/safe/ShopPanel")["activeSelf"].get<bool>());
+  EXPECT_FALSE(At(open, "ShopZone/Prompt")["activeSelf"].get<bool>());
+  const nlohmann::json refused = Replay("shop.input", 236);
+  for (const auto& o : refused["objects"])
+    if (o["path"].get<std::string>().ends_with("PriceTag/Price") && o["activeInHierarchy"].get<bool>()) {
+      EXPECT_EQ(Field(o, "Text", "color"), nlohmann::json({{"r", 1.0}, {"g", 0.0}, {"b", 0.0}, {"a", 1.0}})) << o["path"];
+    }
+  const nlohmann::json closed = Replay("shop.input", 246);
+  EXPECT_FALSE(At(closed, "UICanvas/safe/ShopPanel")["activeSelf"].get<bool>());
+  EXPECT_TRUE(At(closed, "ShopZone/Prompt")["activeSelf"].get<bool>());
+  const nlohmann::json out = Replay("shop.input", 290);
+  EXPECT_FALSE(At(out, "ShopZone/Prompt")["activeSelf"].get<bool>()) << "the hero left the zone";
+  EXPECT_GT(At(out, "Player")["position"]["x"].get<float>(), -2.9f) << "the game ran: the hero walked";
+  const nlohmann::json back = Replay("shop.input", 352);
+  EXPECT_TRUE(At(back, "UICanvas/safe/ShopPanel")["activeSelf"].get<bool>());
+  int pets = 0;
+  for (const auto& o : back["objects"])
+    if (o["path"] == "UICanvas/safe/ShopPanel/Window/Cells/Pet/ShopOnceCell") pets += o["activeSelf"].get<bool>();
+  EXPECT_EQ(pets, 6) << "of eight, one off sale and one sold";
+  EXPECT_EQ(Record<game::UIResourcesData>("Key_Resources0").gold, 0);
+  EXPECT_EQ(Field(At(back, "UICanvas/safe/Top/Status/Gold/GoldText"), "Text", "text"), "0");
+  const auto items = Record<game::UIItemData>("Key_Item0");
+  EXPECT_EQ(Held(items, Tab::Pet, Item::Pet_1), 1);
+  EXPECT_EQ(Held(items, Tab::Item, Item::ItemHPSmall), 1);
 }
 
 }  // namespace

@@ -6,11 +6,15 @@
 #include "core/save/DataManager.h"
 #include "core/save/SaveJson.h"
 #include "engine/runtime/Time.h"
+#include "meta/missions/DutyManager.h"
 #include "meta/panels/UIChest.h"
+#include "play/input/InputManager.h"
 #include "meta/panels/UIChestItem.h"
 #include "meta/panels/UIChestPet.h"
 #include "meta/panels/UIChestSkill.h"
 #include "play/combat/SkillManager.h"
+#include "play/pets/PetManager.h"
+#include "play/pets/Pet_1.h"
 #include "play/player/PlayerInfor.h"
 #include "tests/meta/MetaTest.h"
 
@@ -115,6 +119,8 @@ TEST_F(BagTest, PetsAreEquippedAndSkillsChosenFromTheirCells) {
   EXPECT_EQ(Label(pet1.textCount.get()), Localized("Equip"));
   TapOn(*pet1.imageButton->gameObject());
   EXPECT_EQ(DataManager::Instance()->uIResourcesData.typeResourcesItemDataPet, Item::Pet_1);
+  ASSERT_TRUE(PetManager::Instance()->petCurrent);
+  EXPECT_NE(PetManager::Instance()->petCurrent->GetComponent<Pet_1>(), nullptr) << "the pet beside the hero";
   EXPECT_EQ(Label(pet1.textCount.get()), Localized("Remove"));
   EXPECT_EQ(pet1.imageButton->color, UIChestPet::kRemoveTint);
   EXPECT_EQ(Label(pet3.textCount.get()), Localized("Equip"));
@@ -139,6 +145,7 @@ TEST_F(BagTest, PetsAreEquippedAndSkillsChosenFromTheirCells) {
   TapUi("BagPanel/Window/TabPet");
   TapOn(*pet1.imageButton->gameObject());
   EXPECT_EQ(DataManager::Instance()->uIResourcesData.typeResourcesItemDataPet, Item::No_Item);
+  EXPECT_FALSE(PetManager::Instance()->petCurrent);
   EXPECT_EQ(Label(pet1.textCount.get()), Localized("Equip"));
 }
 
@@ -180,6 +187,21 @@ TEST_F(BagTest, TabsNoteAndReturnToTheFirstTab) {
   EXPECT_EQ(Bag().m_Index, 0);
   EXPECT_EQ(StartsOf("Click"), before + 1) << "only the return to the first tab clicks";
   EXPECT_EQ(Label(Bag().textNote.get()), Localized("Null"));
+}
+
+// The controls' close-all closes the open bag and the open mission panel,
+// and leaves closed ones alone.
+TEST_F(BagTest, TheControlsCloseAllClosesTheBagAndTheMissionPanel) {
+  PlantBag();
+  OpenBag();
+  DutyManager::Instance()->ActivePanel(true);
+  InputManager::Instance()->OffAllPanel();
+  EXPECT_FALSE(Bag().Shown());
+  EXPECT_FALSE(DutyManager::Instance()->PanelShown());
+  EXPECT_EQ(Time::timeScale, 1);
+  const int clicks = StartsOf("Click");
+  InputManager::Instance()->OffAllPanel();
+  EXPECT_EQ(StartsOf("Click"), clicks) << "nothing was open";
 }
 
 // No bag while the hero has no control; the bag answers no price question.
