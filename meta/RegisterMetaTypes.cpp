@@ -1,14 +1,35 @@
 #include "meta/RegisterMetaTypes.h"
 
+#include "engine/data/Assets.h"
 #include "engine/data/TypeRegistry.h"
 #include "meta/account/AccountInfor.h"
 #include "meta/account/CheckDeviceLogin.h"
 #include "meta/account/LoginAccount.h"
 #include "meta/lobby/LobbyManager.h"
 #include "meta/lobby/UIClearData.h"
+#include "meta/missions/DutyManager.h"
+#include "meta/missions/SODuty.h"
+#include "meta/missions/SODutyManager.h"
+#include "meta/missions/UIDutyItem.h"
+#include "meta/missions/UIDutyReward.h"
+#include "meta/missions/UIDutyScene.h"
 #include "meta/panels/ButtonImageControl.h"
 #include "meta/panels/ButtonScaleEffect.h"
 #include "meta/panels/ImageController.h"
+#include "meta/panels/SOShopItem.h"
+#include "meta/panels/SOShopManager.h"
+#include "meta/panels/UIActive.h"
+#include "meta/panels/UIChest.h"
+#include "meta/panels/UIChestItem.h"
+#include "meta/panels/UIChestPet.h"
+#include "meta/panels/UIChestSkill.h"
+#include "meta/panels/UIItemIncreaseDamage.h"
+#include "meta/panels/UIItemRecoverHP.h"
+#include "meta/panels/UIItemRecoverMana.h"
+#include "meta/panels/UIShop.h"
+#include "meta/panels/UIShopItem.h"
+#include "meta/panels/UIShopItemBought.h"
+#include "meta/panels/UIStoneMission.h"
 
 namespace game {
 
@@ -22,6 +43,28 @@ void RegisterMetaTypes() {
   types.Register<ButtonScaleEffect>("ButtonScaleEffect");
   types.Register<ButtonImageControl>("ButtonImageControl");
   types.Register<ImageController>("ImageController");
+  // missions
+  types.Register<DutyManager>("DutyManager");
+  types.Register<UIDutyScene>("UIDutyScene");
+  types.Register<UIDutyItem>("UIDutyItem");
+  types.Register<UIDutyReward>("UIDutyReward");
+  engine::Assets::RegisterConfigType<SODutyManager>("SODutyManager");
+  engine::Assets::RegisterConfigType<SODuty>("SODuty");
+  // the bag, the shop and the stone counter
+  types.Register<UIChest>("UIChest");
+  types.Register<UIChestItem>("UIChestItem");
+  types.Register<UIChestPet>("UIChestPet");
+  types.Register<UIChestSkill>("UIChestSkill");
+  types.Register<UIItemRecoverHP>("UIItemRecoverHP");
+  types.Register<UIItemRecoverMana>("UIItemRecoverMana");
+  types.Register<UIItemIncreaseDamage>("UIItemIncreaseDamage");
+  types.Register<UIShop>("UIShop");
+  types.Register<UIShopItem>("UIShopItem");
+  types.Register<UIShopItemBought>("UIShopItemBought");
+  types.Register<UIActive>("UIActive");
+  types.Register<UIStoneMission>("UIStoneMission");
+  engine::Assets::RegisterConfigType<SOShopManager>("SOShopManager");
+  engine::Assets::RegisterConfigType<SOShopItem>("SOShopItem");
 }
 
 }  // namespace game

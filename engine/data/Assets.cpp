@@ -5,6 +5,7 @@
 
 #include "engine/data/FieldSet.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/data/TypeRegistry.h"
 #include "engine/runtime/Application.h"
 #include "engine/scene/Scene.h"
 
@@ -148,6 +149,10 @@ ScriptableObject* Assets::LoadConfig(const std::string& name, std::string& error
   FieldSet f(doc, nullptr, &errors, path);
   asset->Fields(f);
   f.CheckUnknown({"type"});
+  if (errors.empty()) {
+    LoadContext ctx(errors, path + ": " + type);
+    asset->OnLoaded(ctx);
+  }
   if (!errors.empty()) {
     error = errors.Joined();
     return nullptr;

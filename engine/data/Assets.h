@@ -16,6 +16,7 @@ namespace engine {
 
 class FieldSet;
 class GameObject;
+class LoadContext;
 
 // Something loaded by name.
 class Asset : public Object {
@@ -27,6 +28,8 @@ class Asset : public Object {
 class ScriptableObject : public Asset {
  public:
   virtual void Fields(FieldSet&) {}
+  // Checks the loaded values together; errors name the file and the asset.
+  virtual void OnLoaded(LoadContext&) {}
 };
 
 class Assets {

@@ -12,6 +12,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
 namespace engine {
@@ -28,6 +29,7 @@ void RegisterUiTypes() {
   r.Register<InputField>("InputField");
   r.Register<ScrollRect>("ScrollRect");
   r.Register<VerticalLayoutGroup>("VerticalLayoutGroup");
+  r.Register<GridLayoutGroup>("GridLayoutGroup");
   r.Register<EventTrigger>("EventTrigger");
 }
 

@@ -3,6 +3,7 @@
 #include "engine/data/FieldSet.h"
 #include "engine/data/MethodSet.h"
 #include "engine/runtime/Log.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/PointerEventData.h"
 
 namespace game {
@@ -124,8 +125,17 @@ void InputManager::EndDash() {
   if (UICountdownDash) UICountdownDash->fillAmount = 0;
 }
 
+void InputManager::Start() {
+  for (IInGamePanel* panel : FindObjectsOfType<IInGamePanel>(true)) {
+    Ref<IInGamePanel>& slot = panel->PanelKind() == IInGamePanel::Kind::Inventory ? uIChest : dutyManager;
+    if (!slot) slot = panel;
+  }
+}
+
 void InputManager::OffAllPanel() {
   // The in-game panels close here, in a fixed order, as each comes into play.
+  if (IInGamePanel* chest = uIChest.get()) chest->OffPanel();
+  if (IInGamePanel* duty = dutyManager.get()) duty->OffPanel();
 }
 
 float InputManager::ScreenScale() {

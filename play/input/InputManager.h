@@ -11,6 +11,7 @@
 #include "engine/runtime/Math.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
+#include "play/input/IInGamePanel.h"
 
 namespace game {
 using namespace engine;
@@ -39,10 +40,14 @@ class InputManager : public Singleton<InputManager> {
   Ref<RectTransform> defaultPosition;  // rest place of the joystick
   Ref<RectTransform> joyStick;
   Ref<RectTransform> stick;  // the knob, a child of joyStick
+  Ref<IInGamePanel> uIChest;      // the inventory panel, found at start
+  Ref<IInGamePanel> dutyManager;  // the mission panel, found at start
 
   void Fields(FieldSet& f) override;
   void Methods(MethodSet& m) override;
   void Awake() override { Singleton<InputManager>::Awake(); }
+  // Finds the scene's inventory and mission panels, shown or not.
+  void Start() override;
 
   bool Drag() const { return _drag; }
 

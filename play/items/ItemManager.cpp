@@ -117,7 +117,11 @@ void ItemManager::CreditPlayer(TypeResourcesItem type, int count) {
 }
 
 int ItemManager::AskDuty(TypeResourcesDuty duty, int count) const {
-  if (IDutyService* missions = FindObjectOfType<IDutyService>()) return missions->ProcessDuty(duty, count);
+  // A mission service switched off takes no reports.
+  for (IDutyService* missions : FindObjectsOfType<IDutyService>()) {
+    const auto* switchable = dynamic_cast<const Behaviour*>(missions);
+    if (!switchable || switchable->enabled()) return missions->ProcessDuty(duty, count);
+  }
   Log::Info("No mission service in this scene: duty {} is taken by no mission", static_cast<int>(duty));
   return IDutyService::kNotTaken;
 }

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -21,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/RegisterCoreTypes.h"
 #include "core/save/BossData.h"
 #include "core/save/DataManager.h"
 #include "core/save/LoadSceneData.h"
@@ -35,6 +37,8 @@
 #include "engine/EngineModules.h"
 #include "engine/cloud/CloudServices.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/store/Preferences.h"
 #include "meta/lobby/LobbyManager.h"
 #include "tests/support/LoopbackIdentityProvider.h"
@@ -1169,5 +1173,7 @@ TEST_F(TwoDevicesTest, AGoogleSignInComesBackThroughTheBrowserAndASecondStart) {
   EXPECT_FALSE(tokens[0].secretSent);
   EXPECT_EQ(log.find(tokens[0].fields.at("code")), std::string::npos) << "no code in the log";
 }
+
+
 
 }  // namespace

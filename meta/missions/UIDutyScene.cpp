@@ -1,0 +1,37 @@
+#include "meta/missions/UIDutyScene.h"
+
+#include "engine/data/FieldSet.h"
+#include "engine/data/MethodSet.h"
+#include "meta/missions/DutyManager.h"
+
+namespace game {
+
+void UIDutyScene::Fields(FieldSet& f) {
+  f("active", active);
+  f("typeResourcesSceneDuty", typeResourcesSceneDuty);
+  f("imageSelect", imageSelect);
+  f("textName", textName);
+}
+
+void UIDutyScene::Methods(MethodSet& m) { m("Click", &UIDutyScene::Click); }
+
+void UIDutyScene::Init(TypeResourcesSceneDuty typeResources, const std::string& name) {
+  active = true;
+  typeResourcesSceneDuty = typeResources;
+  if (Text* t = textName.get()) t->text = name;
+  SetDefaultSelect();
+}
+
+void UIDutyScene::SetDefaultSelect() { SetArrow(kCollapsedDegrees); }
+
+void UIDutyScene::Click() {
+  SetArrow(active ? 0 : kCollapsedDegrees);
+  if (DutyManager* missions = DutyManager::Instance()) missions->ClickDuty(typeResourcesSceneDuty, active);
+  active = !active;
+}
+
+void UIDutyScene::SetArrow(float degrees) {
+  if (UiImage* arrow = imageSelect.get()) arrow->transform()->SetLocalEulerAngles({0, 0, degrees});
+}
+
+}  // namespace game
