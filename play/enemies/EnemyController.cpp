@@ -103,6 +103,10 @@ void EnemyController::OnLoaded(LoadContext& ctx) {
   if (!GetComponent<ItemReward>()) ctx.Error("ItemReward", "the enemy carries no loot table (ItemReward)");
 }
 
+bool EnemyController::HiddenByRemoval(const GameObject& o) const {
+  return ABIDDefault::HiddenByRemoval(o) || &o == enemyObject.get();
+}
+
 void EnemyController::Start() {
   spawner_ = SpawnManager::Instance();
   GameObject* hero = GameObject::FindWithTag(ToString(TypeResourcesTag::Player));

@@ -96,6 +96,8 @@ class EnemyController : public ABIDDefault, public IDamageReceiver {
   void Fields(FieldSet& f) override;
   void Methods(MethodSet& m) override;
   void OnLoaded(LoadContext& ctx) override;
+  // A death hides its own object; a recorded removal hides `enemyObject` too.
+  bool HiddenByRemoval(const GameObject& o) const override;
   void Start() override;
   void Update() override;
   void OnTriggerEnter2D(Collider2D& other) override;
