@@ -36,6 +36,21 @@ void Spline::SetPosition(int i, Vector3 p) {
   points_[size_t(i)].position = p;
   ++version_;
 }
+void Spline::SetPositions(std::span<const int> indices, std::span<const Vector3> positions) {
+  const size_t n = std::min(indices.size(), positions.size());
+  const int count = GetPointCount();
+  bool moved = false;
+  for (size_t k = 0; k < n; ++k) {
+    const int i = indices[k];
+    if (i < 0 || i >= count) {
+      Check(i, "SetPosition");
+      continue;
+    }
+    points_[size_t(i)].position = positions[k];
+    moved = true;
+  }
+  if (moved) ++version_;
+}
 void Spline::InsertPointAt(int i, Vector3 p) {
   if (i < 0 || i > GetPointCount()) {
     Log::Error("Spline: InsertPointAt index {} out of range (point count {})", i, GetPointCount());

@@ -7,6 +7,7 @@
 // open one is only outlined. Points can be moved, inserted and removed at
 // run time; the shape is rebuilt on the next draw.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/render/Renderer.h"
@@ -31,6 +32,10 @@ class Spline {
   int GetPointCount() const { return static_cast<int>(points_.size()); }
   Vector3 GetPosition(int index) const;
   void SetPosition(int index, Vector3 position);
+  // Point indices[k] takes positions[k], in order, as by SetPosition: for a
+  // caller that moves many points at once (a water's surface every physics
+  // step). The two lists are of one length.
+  void SetPositions(std::span<const int> indices, std::span<const Vector3> positions);
   void InsertPointAt(int index, Vector3 position);
   void RemovePointAt(int index);
   void Clear();

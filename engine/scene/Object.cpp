@@ -16,7 +16,7 @@ std::unordered_map<int, Object*>& Registry() {
 Object::Object() : life_(std::make_shared<Life>()), instanceId_(gNextId++) { Registry()[instanceId_] = this; }
 
 Object::~Object() {
-  life_->alive = false;
+  Die();
   Registry().erase(instanceId_);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The base of everything the scene holds or loads by name, and `Ref<T>`, the
 // weak handle every non-owner keeps: it tests false once its object is gone.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -24,14 +25,22 @@ class Object {
 
   // Every live object by instance id (scene objects, components, assets).
   static Object* FindByInstanceID(int id);
+  // Grows whenever an object dies. A hot loop that keeps plain pointers to
+  // objects instead of `Ref`s takes them again when this has moved.
+  static std::uint64_t Deaths() { return deaths_; }
 
  protected:
-  void MarkDead() { life_->alive = false; }
+  void MarkDead() { Die(); }
 
  private:
   friend class Scene;
+  void Die() {
+    if (life_->alive) ++deaths_;
+    life_->alive = false;
+  }
   std::shared_ptr<Life> life_;
   int instanceId_;
+  inline static std::uint64_t deaths_ = 0;
 };
 
 // Callbacks kept for later (task continuations, tween completions, event

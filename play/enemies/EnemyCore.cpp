@@ -189,6 +189,10 @@ void EnemyCore::WanderOrdinary() {
   }
 }
 
+bool EnemyCore::HiddenByRemoval(const GameObject& o) const {
+  return ABIDDefault::HiddenByRemoval(o) || &o == enemyObject.get();
+}
+
 bool EnemyCore::Aggro() const {
   switch (policy_.aggro) {
     case P::Aggro::Zone: return targetPlayer && targetPlayer->targetPlayer;

@@ -128,6 +128,8 @@ class EnemyCore : public ABIDDefault, public IDamageReceiver {
   Ref<Rigidbody2D> rb;
 
   void OnLoaded(LoadContext& ctx) override;
+  // A recorded enemy hides its whole root, not only its body.
+  bool HiddenByRemoval(const GameObject& o) const override;
   void Start() override;
   void OnTriggerEnter2D(Collider2D& other) override;
   void OnTriggerExit2D(Collider2D& other) override;

@@ -29,6 +29,8 @@ void ABIDDefault::OnLoaded(LoadContext& ctx) {
   }
 }
 
+bool ABIDDefault::HiddenByRemoval(const GameObject& o) const { return &o == gameObject(); }
+
 bool ABIDDefault::IsRecorded() const {
   DataManager* store = DataManager::Instance();
   GameManager* flow = GameManager::Instance();

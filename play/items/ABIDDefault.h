@@ -17,6 +17,9 @@ class ABIDDefault : public Behaviour {
   // Derived types call this first.
   void Fields(FieldSet& f) override;
   void OnLoaded(LoadContext& ctx) override;
+  // Whether its removal hides `o`, so that showing `o` again (as culling
+  // would) brings the removed object back: its own object, unless the type says more.
+  virtual bool HiddenByRemoval(const GameObject& o) const;
 
  protected:
   // Whether the stone record lists this id for the current scene, whatever

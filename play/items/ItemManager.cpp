@@ -9,6 +9,7 @@
 #include "engine/runtime/Random.h"
 #include "play/items/IDutyService.h"
 #include "play/player/PlayerController.h"
+#include "play/world/Lighting.h"
 
 namespace game {
 
@@ -97,9 +98,12 @@ void ItemManager::GetItem(TypeResourcesItem type, TyResourcesEffect effect, int 
     case TypeResourcesItem::Mana:
       CreditPlayer(type, count);
       break;
+    case TypeResourcesItem::Light:
+      // A scene without a light meter takes the light as nothing more than its sound and effect.
+      if (Lighting* meter = Lighting::Instance()) meter->AddLightCurrent(static_cast<float>(count));
+      break;
     default:
-      // Light rises the light meter once the scene objects bring one; the
-      // materials reach the inventory through the drop's mission hook.
+      // The materials reach the inventory through the drop's mission hook.
       break;
   }
 }

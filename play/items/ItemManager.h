@@ -36,7 +36,8 @@ class ItemManager : public ObjectManager<ItemManager> {
   // less); nothing when no pool index holds the kind.
   void SpawnItem(TypeResourcesItem type, Vector3 position, int count);
   // Credits one collected item: the item sound, the effect at `position`,
-  // then by kind: gold +1 whatever `count`, health or mana `count`.
+  // then by kind: gold +1 whatever `count`, health or mana `count`, light
+  // `count` on the scene's light meter (none in the scene: nothing).
   void GetItem(TypeResourcesItem type, TyResourcesEffect effect, int count, Vector3 position);
   // Reports a mission item and puts what the report earned into tab `tab`:
   // a stone always one, any other item only when a mission took it.

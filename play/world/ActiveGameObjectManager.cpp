@@ -1,8 +1,11 @@
 #include "play/world/ActiveGameObjectManager.h"
 
+#include <string>
+
 #include "core/services/GameManager.h"
 #include "engine/data/FieldSet.h"
 #include "engine/data/TypeRegistry.h"
+#include "play/items/ABIDDefault.h"
 
 namespace game {
 
@@ -14,8 +17,20 @@ void ActiveGameObjectManager::Fields(FieldSet& f) {
 
 void ActiveGameObjectManager::OnLoaded(LoadContext& ctx) {
   if (distance < 0) ctx.Error("distance", "must not be negative, or every listed object stays hidden");
-  for (const Ref<GameObject>& o : gameObjects)
+  for (const Ref<GameObject>& o : gameObjects) {
     if (o.get() == gameObject()) ctx.Error("gameObjects", "lists the manager's own object, which would hide itself");
+    if (o) CheckNotRemembered(ctx, *o);
+  }
+}
+
+// Culling shows what comes near, and would bring back a killed enemy or a
+// taken chest whose removal the slot remembers.
+void ActiveGameObjectManager::CheckNotRemembered(LoadContext& ctx, const GameObject& o) {
+  for (const ABIDDefault* remembered : o.GetComponentsInChildren<ABIDDefault>(true))
+    if (remembered->HiddenByRemoval(o))
+      ctx.Error("gameObjects", "lists '" + o.Path() + "', whose removal is remembered (" + remembered->TypeName() +
+                                   " id " + std::to_string(remembered->id) +
+                                   "); culling would show it again after it was removed");
 }
 
 void ActiveGameObjectManager::Start() {

@@ -3,6 +3,8 @@
 // the game at time scale 0) each listed object is made active exactly when
 // it lies within `distance` of the player, in x and y. The check runs one
 // frame after each wait. Hidden or disabled, the manager stops culling.
+// Objects whose removal the slot remembers (enemies, chests, stones,
+// pickups) may not be listed: culling would bring them back.
 #include <vector>
 
 #include "engine/scene/Behaviour.h"
@@ -28,6 +30,7 @@ class ActiveGameObjectManager : public Behaviour {
   void Cull();
 
  private:
+  static void CheckNotRemembered(LoadContext& ctx, const GameObject& o);
   Routine CullRegularly();
   RoutineHandle cull_;
 };

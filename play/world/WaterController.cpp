@@ -55,36 +55,45 @@ void WaterController::SetPositionWave() {
     spring->Init(shape, limitVelocityTriggerEnter, limitVelocityTriggerExit, divide);
     waterSprings.push_back(spring);
   }
-  live_.reserve(waterSprings.size());
+  TakePoints();
+}
+
+void WaterController::TakePoints() {
+  deathsSeen_ = Object::Deaths();
+  points_.resize(waterSprings.size());
+  splineIndices_.resize(points_.size());
+  splinePositions_.resize(points_.size());
+  for (size_t i = 0; i < points_.size(); ++i) {
+    WaterSpring* spring = waterSprings[i].get();
+    points_[i] = {spring, spring ? spring->transform() : nullptr};
+  }
 }
 
 void WaterController::Execute() {
-  const size_t n = waterSprings.size();
-  live_.resize(n);
-  for (size_t i = 0; i < n; ++i) live_[i] = waterSprings[i].get();
-  SpriteShapeController* shape = spriteShapeController.get();
+  if (points_.size() != waterSprings.size() || deathsSeen_ != Object::Deaths()) TakePoints();
+  const float stiffness = springStiffness, damp = damping, share = spread;
+  const Point* points = points_.data();
+  const size_t n = points_.size();
+  size_t moved = 0;
+  // The spring step and the spreading pass in one walk, with the same sums in
+  // the same order: a point's spread needs only its left neighbour's recorded
+  // height (just taken) and its right neighbour's (its local y, not yet moved).
+  float leftHeight = 0;
   for (size_t i = 0; i < n; ++i) {
-    WaterSpring* spring = live_[i];
-    if (!spring) continue;
-    // The point update with the position just set: reading it back from the
-    // transform would stall on the store.
-    const Vector3 p = spring->WaveSpringUpdate(springStiffness, damping);
-    if (shape) shape->spline.SetPosition(spring->index, p);
-  }
-  GetSpread();
-}
-
-// Heights are those the spring step recorded; only velocities change.
-void WaterController::GetSpread() {
-  const size_t n = live_.size();
-  for (size_t i = 0; i < n; ++i) {
-    WaterSpring* here = live_[i];
+    WaterSpring* here = points[i].spring;
     if (!here) continue;
-    if (i > 0)
-      if (WaterSpring* left = live_[i - 1]) left->velocity += spread * (here->height - left->height);
-    if (i + 1 < n)
-      if (WaterSpring* right = live_[i + 1]) right->velocity += spread * (here->height - right->height);
+    splinePositions_[moved] = here->WaveSpringUpdate(*points[i].transform, stiffness, damp);
+    splineIndices_[moved++] = here->index;
+    const float height = here->height;
+    float v = here->velocity;
+    if (i > 0 && points[i - 1].spring) v += share * (leftHeight - height);
+    if (i + 1 < n && points[i + 1].spring) v += share * (points[i + 1].transform->localPosition().y - height);
+    here->velocity = v;
+    leftHeight = height;
   }
+  // Each spline point takes its spring's new local position.
+  if (SpriteShapeController* shape = spriteShapeController.get())
+    shape->spline.SetPositions({splineIndices_.data(), moved}, {splinePositions_.data(), moved});
 }
 
 void WaterController::OnDisable() {

@@ -5,6 +5,7 @@
 // neighbours, so a splash travels along the surface; the player entering or
 // leaving the water kicks the points it touches. A hidden water flattens its
 // surface and keeps the points' velocities.
+#include <cstdint>
 #include <vector>
 
 #include "engine/render/SpriteShape.h"
@@ -47,9 +48,19 @@ class WaterController : public Behaviour {
   static void LayOutSurface(Spline& spline, int waveCount);
 
  private:
-  void GetSpread();
-  // The live springs of this step, looked up once per step (sized at creation, so a step never allocates).
-  std::vector<WaterSpring*> live_;
+  // The points of `waterSprings` as plain pointers, with their transforms, so
+  // a step reads no handle and follows no owner. Taken again when the list's
+  // size changes or any object has died since (a destroyed point counts as none).
+  struct Point {
+    WaterSpring* spring;
+    Transform* transform;
+  };
+  void TakePoints();
+  std::vector<Point> points_;
+  std::uint64_t deathsSeen_ = 0;
+  // A step's spline writes, gathered and made in one call after the walk.
+  std::vector<int> splineIndices_;
+  std::vector<Vector3> splinePositions_;
 };
 
 }  // namespace game

@@ -39,17 +39,6 @@ void WaterSpring::Init(SpriteShapeController* shape, float limitEnter, float lim
   divide = divideBy;
 }
 
-Vector3 WaterSpring::WaveSpringUpdate(float springStiffness, float damping) {
-  Transform& t = *transform();
-  Vector3 p = t.localPosition();
-  force = -springStiffness * (p.y - heightDefault) - velocity * damping;
-  velocity += force;
-  height = p.y;
-  p.y += velocity;
-  t.SetLocalPosition(p);
-  return p;
-}
-
 void WaterSpring::WavePointUpdate() {
   if (SpriteShapeController* shape = spriteShapeController.get())
     shape->spline.SetPosition(index, transform()->localPosition());

@@ -5,6 +5,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteShape.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/GameObject.h"
 
 namespace game {
 using namespace engine;
@@ -33,7 +34,20 @@ class WaterSpring : public Behaviour {
   void Init(SpriteShapeController* shape, float limitEnter, float limitExit, float divideBy);
   // The spring step: no time factor, one step per physics step. Returns its
   // new local position.
-  Vector3 WaveSpringUpdate(float springStiffness, float damping);
+  Vector3 WaveSpringUpdate(float springStiffness, float damping) {
+    return WaveSpringUpdate(*transform(), springStiffness, damping);
+  }
+  // The same with its own transform at hand; inline, as the water runs it for
+  // every point at every physics step.
+  Vector3 WaveSpringUpdate(Transform& own, float springStiffness, float damping) {
+    Vector3 p = own.localPosition();
+    force = -springStiffness * (p.y - heightDefault) - velocity * damping;
+    velocity += force;
+    height = p.y;
+    p.y += velocity;
+    own.SetLocalPosition(p);
+    return p;
+  }
   // Its spline point takes its local position.
   void WavePointUpdate();
   // Back at rest height (the velocity stays).

@@ -20,6 +20,7 @@
 #include "play/items/ItemTrigger.h"
 #include "play/items/ProcessDuty.h"
 #include "play/player/PlayerInfor.h"
+#include "play/world/Lighting.h"
 #include "tests/play/PlayTest.h"
 
 namespace game::test {
@@ -167,32 +168,58 @@ TEST_F(DropTest, EachKindCredits) {
   planted.mana = 40;
   PlantRecord(TypeResourcesKey::Key_Resources, planted);
   StartSample();
+  Lighting& meter = *Lighting::Instance();
+  ASSERT_LT(meter.lightMin, 4.0f);
+  ASSERT_GT(meter.lightMax, 6.0f);
+  const float top = meter.lightMax;
   const struct {
     const char* what;
     TypeResourcesItem type;
     int count;
     int gold;
-    float health, mana;
+    float health, mana, light;
   } kCredits[] = {
-      {"a coin", TypeResourcesItem::Gold, 1, 1, 50, 40},
-      {"a coin whose count is 5 is still one coin", TypeResourcesItem::Gold, 5, 1, 50, 40},
-      {"health", TypeResourcesItem::HP, 10, 0, 60, 40},
-      {"mana", TypeResourcesItem::Mana, 15, 0, 50, 55},
-      {"a material credits nothing itself", TypeResourcesItem::Meat, 3, 0, 50, 40},
+      {"a coin", TypeResourcesItem::Gold, 1, 1, 50, 40, 4},
+      {"a coin whose count is 5 is still one coin", TypeResourcesItem::Gold, 5, 1, 50, 40, 4},
+      {"health", TypeResourcesItem::HP, 10, 0, 60, 40, 4},
+      {"mana", TypeResourcesItem::Mana, 15, 0, 50, 55, 4},
+      {"light", TypeResourcesItem::Light, 2, 0, 50, 40, 6},
+      {"light above the meter's top is capped", TypeResourcesItem::Light, 50, 0, 50, 40, top},
+      {"a material credits nothing itself", TypeResourcesItem::Meat, 3, 0, 50, 40, 4},
   };
   PlayerInfor& infor = *Hub().playerInfor;
   for (const auto& c : kCredits) {
     infor.health = 50;
     infor.mana = 40;
+    meter.currentLight = 4;
     const int gold = Gold();
     const int sounds = StartsOf("Item");
     Pool().GetItem(c.type, TyResourcesEffect::Gold, c.count, HeroAt());
     EXPECT_EQ(Gold(), gold + c.gold) << c.what;
     EXPECT_FLOAT_EQ(infor.health, c.health) << c.what;
     EXPECT_FLOAT_EQ(infor.mana, c.mana) << c.what;
+    EXPECT_FLOAT_EQ(meter.currentLight, c.light) << c.what;
     EXPECT_EQ(StartsOf("Item"), sounds + 1) << c.what << ": the item sound";
     StepSeconds(0.2f);  // past the sound's cooldown
   }
+}
+
+// A light drop collected where no light meter stands: its sound and effect,
+// nothing else, no complaint, and the drop goes back to its pool.
+TEST_F(DropTest, ALightDropWithoutAMeterCreditsNothingAndIsStillCollected) {
+  StartSample();
+  Destroy(Lighting::Instance()->gameObject());
+  Step(1);
+  ASSERT_EQ(Lighting::Instance(), nullptr);
+  const int sounds = StartsOf("Item");
+  Pool().force = {0, 0};  // dropped in place, so it lands against the hero
+  GameObject* drop = Throw(TypeResourcesItem::Light, HeroAt());
+  ASSERT_NE(drop, nullptr);
+  LogCapture log;
+  for (int i = 0; i < 4 * kFramesPerSecond && drop->activeSelf(); ++i) Step(1);
+  EXPECT_FALSE(drop->activeSelf()) << "collected";
+  EXPECT_EQ(StartsOf("Item"), sounds + 1) << "the item sound";
+  EXPECT_EQ(log.Count(LogLevel::Error), 0) << "no meter is no fault";
 }
 
 TEST_F(DropTest, TheLootTableDrawsItsCountsAndEveryDropItsOwnSlant) {

@@ -98,17 +98,23 @@ TEST_F(ObjectModel, RefsTestFalseOnceTheObjectOrComponentIsDestroyed) {
   Ref<IDamage> ri = static_cast<IDamage*>(t);
   Ref<Recorder> rr = r;
   Ref<GameObject> rg = go;
+  // The count of deaths moves with each one, so a cache of plain pointers knows to look again.
+  const std::uint64_t deaths = Object::Deaths();
+  Step();
+  EXPECT_EQ(Object::Deaths(), deaths) << "nothing died";
   Destroy(r);
   Step();
   EXPECT_FALSE(rr);
   EXPECT_TRUE(rt);
   EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);
+  EXPECT_EQ(Object::Deaths(), deaths + 1);
   Destroy(go);
   Step();
   EXPECT_FALSE(rg);
   EXPECT_FALSE(rt);
   EXPECT_FALSE(ri);
   EXPECT_TRUE(ri == nullptr);
+  EXPECT_EQ(Object::Deaths(), deaths + 3) << "the object and its last component";
 }
 
 TEST_F(ObjectModel, ComponentsAreFoundByClassAndByInterface) {

@@ -89,6 +89,25 @@ TEST(SplineTest, PointsAreMovedInsertedAndRemovedAtRunTime) {
   EXPECT_EQ(s.GetPointCount(), 4);
 }
 
+// Many points moved in one call, in order, as SetPosition would one by one:
+// an index out of range is logged and skipped, and the change counts once.
+TEST(SplineTest, PointsAreMovedManyAtOnce) {
+  Spline s = Square();
+  const uint64_t v = s.version();
+  const int indices[] = {1, 9, 3, 1};
+  const Vector3 positions[] = {{5, 0, 0}, {6, 6, 0}, {0, 7, 0}, {8, 0, 0}};
+  LogCapture log;
+  s.SetPositions(indices, positions);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(log.Contains("Spline: SetPosition at index 9 out of range (point count 4)"));
+  EXPECT_EQ(s.GetPosition(1), (Vector3{8, 0, 0})) << "the later of two writes";
+  EXPECT_EQ(s.GetPosition(3), (Vector3{0, 7, 0}));
+  EXPECT_EQ(s.GetPosition(2), (Vector3{2, 2, 0})) << "untouched";
+  EXPECT_EQ(s.version(), v + 1);
+  s.SetPositions({}, {});
+  EXPECT_EQ(s.version(), v + 1) << "nothing moved";
+}
+
 TEST(SpriteShapeTest, TheFillFollowsTheSplineAfterAChange) {
   SpriteShapeController shape;
   shape.spline = Square();

@@ -111,6 +111,42 @@ TEST_F(SceneObjectTest, CullingShowsExactlyWhatLiesWithinTheDistanceEverySecondO
   EXPECT_FALSE(farThing->activeSelf());
 }
 
+// Culling shows what comes near, so it may not list an object whose removal
+// the slot remembers: a killed enemy or a taken chest would come back. A
+// group that merely holds one is fine: showing the group leaves the removed
+// object hidden.
+TEST_F(SceneObjectTest, CullingAnObjectWhoseRemovalIsRememberedIsALoadError) {
+  struct Case {
+    const char* what;
+    const char* placed;
+    const char* message;  // none: it loads
+  } cases[] = {
+      {"an enemy", R"({"template":"Enemy_Goblin","id":40,"position":[20,-2.26,0],"overrides":{"Body/EnemyController":{"id":11}}})",
+       "World.scene.json: Culling.ActiveGameObjectManager.gameObjects: lists 'Enemy_Goblin', whose removal is "
+       "remembered (EnemyController id 11); culling would show it again after it was removed"},
+      {"a chest", R"({"template":"Chest","id":40,"position":[22,-2.26,0],"overrides":{"ChestController":{"id":14}}})",
+       "World.scene.json: Culling.ActiveGameObjectManager.gameObjects: lists 'Chest', whose removal is "
+       "remembered (ChestController id 14)"},
+      {"a group holding an enemy", R"({"id":40,"name":"Camp","children":[{"template":"Enemy_Goblin","id":41,
+         "position":[20,-2.26,0],"overrides":{"Body/EnemyController":{"id":11}}}]})",
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogCapture log;
+    Scene* scene = LoadSceneJson(WorldScene(std::string(",") + c.placed + R"(,
+      {"id":42,"name":"Culling","components":[{"type":"ActiveGameObjectManager","distance":3,"gameObjects":[40]}]})"),
+                                 "World");
+    if (c.message) {
+      EXPECT_EQ(scene, nullptr);
+      EXPECT_TRUE(log.Contains(c.message)) << c.message;
+    } else {
+      EXPECT_NE(scene, nullptr);
+      EXPECT_FALSE(log.Contains("whose removal is remembered"));
+    }
+  }
+}
+
 // Each step every tile moves by -moveX x speed_X x the step; one lying too
 // far from the camera goes to the other side of its partner.
 TEST_F(SceneObjectTest, TheParallaxMovesEachTileAndWrapsItPastItsPartner) {

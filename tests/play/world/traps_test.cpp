@@ -12,6 +12,7 @@
 #include "play/world/CelingTrap.h"
 #include "play/world/DestroyObjectt.h"
 #include "play/world/HpPlayer.h"
+#include "play/world/TargetPlayer.h"
 #include "play/world/TrapDame.h"
 #include "tests/play/world/WorldTest.h"
 
@@ -120,6 +121,37 @@ TEST_F(TrapTest, TheHerosColliderPairSwitchInsideTheZoneLeavesTheShooterAwake) {
   EXPECT_TRUE(receiver.allowReceiveDamage) << "the blink is over";
   EXPECT_TRUE(Zone().ActiveAwake);
   EXPECT_TRUE(ShooterObject().activeSelf()) << "cycles went on while the hero stayed";
+}
+
+// The same switch through a real hit: the shooter's arrow strikes the hero
+// inside its zone and inside a goblin's aggro zone, and as the physics
+// reports the pair's switch (and the switch back at the blink's end) neither
+// zone lets go of the hero.
+TEST_F(TrapTest, ARealHitInsideAnAggroZoneLeavesTargetPlayerSetAndTheShooterAwake) {
+  // No spawn scheduler in this scene: the goblin stands idle, its zone still
+  // counting. A wall behind the hero holds it inside that zone through its knock-backs.
+  StartWorld(Shooter(-2) + R"(,{"template":"Enemy_Goblin","id":60,"position":[-6.2,-2.26,0],
+    "overrides":{"Body/EnemyController":{"id":11}}},
+    {"id":61,"name":"Wall","layer":"Wall","position":[-5.6,-2,0],"components":[{"type":"BoxCollider2D","size":[0.2,3]}]})");
+  TargetPlayer& aggro = *FindObjectOfType<TargetPlayer>();
+  Step(3);
+  ASSERT_TRUE(aggro.targetPlayer) << "the hero stands in the goblin's zone";
+  ASSERT_TRUE(Zone().ActiveAwake) << "and in the shooter's";
+  Collider2D* box = &HeroBox();
+  const float health = HeroHealth();
+  int switches = 0;
+  for (int frame = 0; frame < 4 * 60; ++frame) {
+    Step(1);
+    if (&HeroBox() != box) {
+      box = &HeroBox();
+      ++switches;
+    }
+    ASSERT_TRUE(aggro.targetPlayer) << "frame " << frame << " at x " << HeroAt().x;
+    ASSERT_TRUE(Zone().ActiveAwake) << "frame " << frame;
+  }
+  EXPECT_LT(HeroHealth(), health) << "an arrow struck";
+  EXPECT_GE(switches, 2) << "the pair switched and switched back";
+  EXPECT_TRUE(ShooterObject().activeSelf()) << "the shooter goes on shooting";
 }
 
 // An arrow hurts the hero and vanishes, vanishes on untagged geometry, flies

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "engine/physics/Rigidbody2D.h"
@@ -100,12 +101,62 @@ TEST_F(WaterTest, AStepSpringsEachPointThenSpreadsOnTheRecordedHeights) {
   EXPECT_EQ(LocalY(0), 1) << "only velocities change in the spread";
 }
 
+// Many steps of a moving surface agree to the bit with the rule as written:
+// every spring in order, then one spreading pass on the recorded heights.
+TEST_F(WaterTest, StepsMatchTheSpringsThenTheSpreadExactly) {
+  constexpr int kPoints = 9;
+  StartWorld(Pool(kPoints));
+  Random::InitState(3);
+  std::vector<float> y(kPoints), v(kPoints), h(kPoints);
+  for (int k = 0; k < kPoints; ++k) {
+    y[k] = 1 + Random::Range(-0.3f, 0.3f);
+    v[k] = Random::Range(-0.1f, 0.1f);
+    Point(k).transform()->SetLocalPosition({static_cast<float>(k + 1), y[k], 0});
+    Point(k).velocity = v[k];
+  }
+  for (int step = 0; step < 50; ++step) {
+    for (int k = 0; k < kPoints; ++k) {
+      const float f = -0.3f * (y[k] - 1) - v[k] * 0.09f;
+      v[k] += f;
+      h[k] = y[k];
+      y[k] += v[k];
+    }
+    for (int k = 0; k < kPoints; ++k) {
+      if (k > 0) v[k - 1] += 0.018f * (h[k] - h[k - 1]);
+      if (k < kPoints - 1) v[k + 1] += 0.018f * (h[k] - h[k + 1]);
+    }
+    Water().Execute();
+    for (int k = 0; k < kPoints; ++k) {
+      ASSERT_EQ(LocalY(k), y[k]) << "step " << step << " point " << k;
+      ASSERT_EQ(Point(k).velocity, v[k]) << "step " << step << " point " << k;
+      ASSERT_EQ(Point(k).height, h[k]) << "step " << step << " point " << k;
+      ASSERT_EQ(Line().GetPosition(k + 2).y, y[k]) << "step " << step << " point " << k;
+    }
+  }
+}
+
 TEST_F(WaterTest, ASinglePointsSpreadChangesNothing) {
   StartWorld(Pool(1));
   Point(0).velocity = 0.1f;
   const float force = -0.1f * 0.09f;
   Water().Execute();
   EXPECT_FLOAT_EQ(Point(0).velocity, 0.1f + force);
+}
+
+// A destroyed point counts as none: the step goes on over the others, and
+// nothing spreads across the gap it leaves.
+TEST_F(WaterTest, ADestroyedPointCountsAsNone) {
+  StartWorld(Pool(3));
+  Destroy(Point(1).gameObject());
+  Step(1);
+  ASSERT_FALSE(Water().waterSprings[1]);
+  WaterSpring& left = Point(0);
+  WaterSpring& right = Point(2);
+  left.transform()->SetLocalPosition({1, 1.2f, 0});
+  Water().Execute();
+  EXPECT_FLOAT_EQ(left.velocity, -0.3f * 0.2f) << "its own spring step alone";
+  EXPECT_EQ(right.velocity, 0);
+  EXPECT_EQ(Line().GetPosition(3).y, 1) << "the lost point's spline point stays";
 }
 
 // a = v.y / divide; a run in (|v.x| > 1) with a below half the limit kicks by
