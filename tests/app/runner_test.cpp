@@ -1131,4 +1131,23 @@ TEST_F(ArenaRunTest, TheSecondBossFightRunsFromCheckpointToLoot) {
   ExpectStored("save", game::TypeResourcesScenes::Castle, 9, 13);
 }
 
+// The third boss's short arena the same way; mid-fight the tree strikes at
+// the hero standing before it.
+TEST_F(ArenaRunTest, TheThirdBossFightRunsFromCheckpointToLoot) {
+  arena = GAME_FIXTURE_DIR "/play/scenes/Arena_Boss_3.scene.json";
+  const std::string input = GAME_FIXTURE_DIR "/play/Arena_Boss_3.input";
+  {
+    const Dumped d = RunArena("cut", 2550, {"--input", input});
+    EXPECT_TRUE(d.Active("Boss_3"));
+    EXPECT_EQ(d.Field("Boss_3", "Boss_3_Controller", "para"), 2) << "striking, mid-fight";
+    const float hp = d.Field("Boss_3/Health", "DamageSenderOfBoss", "hpCurrent");
+    EXPECT_GT(hp, 0);
+    EXPECT_LT(hp, 280);
+  }
+  log.clear();
+  const Dumped d = RunArena("save", 4000, {"--input", input});
+  ExpectWon(d, "Boss_3", "duty 220");
+  ExpectStored("save", game::TypeResourcesScenes::Forest, 9, 13);
+}
+
 }  // namespace
