@@ -993,7 +993,7 @@ class ArenaRunTest : public RunnerTest {
   Dumped RunArena(const std::string& save, int frames, std::vector<std::string> extra = {}) {
     const std::string dump = (dir / "state.json").string();
     fs::create_directories(dir / save);
-    std::vector<std::string> args = {"--scene", kArena, "--fixed-clock", "--seed", "7", "--frames",
+    std::vector<std::string> args = {"--scene", arena, "--fixed-clock", "--seed", "7", "--frames",
                                      std::to_string(frames), "--save-dir", (dir / save).string(), "--dump-state", dump};
     args.insert(args.end(), extra.begin(), extra.end());
     if (std::find(args.begin(), args.end(), "--offscreen") == args.end()) args.push_back("--headless");
@@ -1003,6 +1003,39 @@ class ArenaRunTest : public RunnerTest {
     return Dumped{scenes[0]};
   }
   static constexpr float kDoorRaised = -21.5f;  // the door's height once raised
+  std::string arena = kArena;  // the scene file run
+  size_t Reports(const std::string& duty) const {
+    size_t n = 0;
+    for (size_t at = log.find(duty); at != std::string::npos; at = log.find(duty, at + 1)) ++n;
+    return n;
+  }
+  // A won fight as the dump shows it: the boss hidden at 0 health, the gate
+  // open with its door raised, every drop collected, the mission report once.
+  void ExpectWon(const Dumped& d, const std::string& boss, const std::string& duty) {
+    EXPECT_FALSE(d.Active(boss));
+    EXPECT_EQ(d.Field(boss + "/Health", "DamageSenderOfBoss", "hpCurrent"), 0);
+    EXPECT_TRUE(d.Field("Gate", "Gate", "open").get<bool>());
+    EXPECT_NEAR(d.Object("Gate/Door")["position"]["y"].get<float>(), kDoorRaised, 1e-3f) << "raised after the exit";
+    EXPECT_EQ(d.ActiveUnder("ItemManager/Drop_"), 0) << "every drop thrown was collected";
+    EXPECT_EQ(Reports(duty), 1u) << "the boss's mission report, once";
+  }
+  // The store after a won fight: the boss recorded for its scene, the three
+  // stones spent, the gold up by what the stones (1 or 2 each) and the boss threw.
+  void ExpectStored(const std::string& save, game::TypeResourcesScenes scene, int bossMin, int bossMax) {
+    engine::Preferences::Open((dir / save).string());
+    const auto bosses = game::SaveGame::LoadData("Key_BossDataKey_Slot");
+    const auto items = game::SaveGame::LoadData("Key_ItemKey_Slot");
+    const auto resources = game::SaveGame::LoadData("Key_ResourcesKey_Slot");
+    engine::Preferences::Close();
+    ASSERT_TRUE(bosses && items && resources);
+    EXPECT_EQ(game::SaveJson::Read<game::BossData>(*bosses).typeResourcesScenes, std::vector<game::TypeResourcesScenes>{scene});
+    for (const auto& tab : game::SaveJson::Read<game::UIItemData>(*items).listItemDatas)
+      for (const auto& e : tab.elementTypeResourcesItemData)
+        EXPECT_NE(e.typeResourcesItemData, game::TypeResourcesItemData::ItemStone) << "the three stones were spent";
+    const int gold = game::SaveJson::Read<game::UIResourcesData>(*resources).gold - game::UIResourcesData{}.gold;
+    EXPECT_GE(gold, 3 + bossMin);
+    EXPECT_LE(gold, 6 + bossMax);
+  }
 };
 
 // Cut earlier: the gate met without stones counts 0/3; in the middle of the
@@ -1042,9 +1075,7 @@ TEST_F(ArenaRunTest, TheFirstBossFightRunsFromCheckpointToLootAndStaysWon) {
   EXPECT_GE(d.PoolSize(7), 1) << "the first skill's wave";
   EXPECT_GE(d.PoolSize(8), 1) << "the second skill's eruption";
   EXPECT_EQ(d.ActiveUnder("ItemManager/Drop_"), 0) << "every drop thrown was collected";
-  size_t reports = 0;
-  for (size_t at = log.find("duty 330"); at != std::string::npos; at = log.find("duty 330", at + 1)) ++reports;
-  EXPECT_EQ(reports, 1u) << "the boss's mission report, once";
+  EXPECT_EQ(Reports("duty 330"), 1u) << "the boss's mission report, once";
 
   engine::Preferences::Open((dir / "save").string());
   const auto bosses = game::SaveGame::LoadData("Key_BossDataKey_Slot");
@@ -1083,6 +1114,44 @@ TEST_F(ArenaRunTest, TheFirstBossFightRunsFromCheckpointToLootAndStaysWon) {
   EXPECT_FALSE(again.Part("Boss_1", "Boss_1_Controller")["enabled"].get<bool>());
   EXPECT_FALSE(again.Active("Gate/UICanvas"));
   EXPECT_FALSE(again.Active("Gate/UICanvasOff"));
+}
+
+// The second boss's short arena: checkpoint, stones, gate; the knight turns
+// super at half health in the middle of the fight and falls to the strikes.
+TEST_F(ArenaRunTest, TheSecondBossFightRunsFromCheckpointToLoot) {
+  arena = GAME_FIXTURE_DIR "/play/scenes/Arena_Boss_2.scene.json";
+  const std::string input = GAME_FIXTURE_DIR "/play/Arena_Boss_2.input";
+  {
+    const Dumped d = RunArena("cut", 3020, {"--input", input});
+    EXPECT_TRUE(d.Active("Boss_2"));
+    EXPECT_TRUE(d.Field("Boss_2", "Boss_2_Controller", "super").get<bool>()) << "super mode, mid-fight";
+    const float hp = d.Field("Boss_2/Health", "DamageSenderOfBoss", "hpCurrent");
+    EXPECT_GT(hp, 0);
+    EXPECT_LE(hp, 150) << "at or below half";
+  }
+  log.clear();
+  const Dumped d = RunArena("save", 4300, {"--input", input});
+  ExpectWon(d, "Boss_2", "duty 130");
+  ExpectStored("save", game::TypeResourcesScenes::Castle, 9, 13);
+}
+
+// The third boss's short arena the same way; mid-fight the tree strikes at
+// the hero standing before it.
+TEST_F(ArenaRunTest, TheThirdBossFightRunsFromCheckpointToLoot) {
+  arena = GAME_FIXTURE_DIR "/play/scenes/Arena_Boss_3.scene.json";
+  const std::string input = GAME_FIXTURE_DIR "/play/Arena_Boss_3.input";
+  {
+    const Dumped d = RunArena("cut", 2550, {"--input", input});
+    EXPECT_TRUE(d.Active("Boss_3"));
+    EXPECT_EQ(d.Field("Boss_3", "Boss_3_Controller", "para"), 2) << "striking, mid-fight";
+    const float hp = d.Field("Boss_3/Health", "DamageSenderOfBoss", "hpCurrent");
+    EXPECT_GT(hp, 0);
+    EXPECT_LT(hp, 280);
+  }
+  log.clear();
+  const Dumped d = RunArena("save", 4000, {"--input", input});
+  ExpectWon(d, "Boss_3", "duty 220");
+  ExpectStored("save", game::TypeResourcesScenes::Forest, 9, 13);
 }
 
 // A fresh device: the loader leads to the lobby, and a replayed input accepts
