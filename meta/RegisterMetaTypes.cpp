@@ -1,6 +1,11 @@
 #include "meta/RegisterMetaTypes.h"
 
+#include "engine/data/Assets.h"
 #include "engine/data/TypeRegistry.h"
+#include "meta/ads/AddGold.h"
+#include "meta/ads/Advertisement.h"
+#include "meta/ads/SOID_ADS.h"
+#include "meta/ads/UIAdvertisement.h"
 #include "meta/lobby/LobbyManager.h"
 #include "meta/lobby/UIClearData.h"
 #include "meta/panels/ButtonImageControl.h"
@@ -16,6 +21,10 @@ void RegisterMetaTypes() {
   types.Register<ButtonScaleEffect>("ButtonScaleEffect");
   types.Register<ButtonImageControl>("ButtonImageControl");
   types.Register<ImageController>("ImageController");
+  types.Register<Advertisement>("Advertisement");
+  types.Register<UIAdvertisement>("UIAdvertisement");
+  types.Register<AddGold>("AddGold");
+  engine::Assets::RegisterConfigType<SOID_ADS>("SOID_ADS");
 }
 
 }  // namespace game

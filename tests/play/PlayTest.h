@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/runtime/Time.h"
 #include "engine/ui/RectTransform.h"
+#include "meta/RegisterMetaTypes.h"
 #include "play/RegisterPlayTypes.h"
 #include "play/player/PlayerAnimation.h"
 #include "play/player/PlayerController.h"
@@ -23,6 +24,7 @@ class PlayTest : public ServicesTest {
   void SetUp() override {
     ServicesTest::SetUp();
     RegisterPlayTypes();
+    RegisterMetaTypes();  // the shipped scenes hold the meta game's panels too
   }
 
   // ---- the hero ----
