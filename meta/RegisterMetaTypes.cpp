@@ -6,6 +6,8 @@
 #include "meta/ads/Advertisement.h"
 #include "meta/ads/SOID_ADS.h"
 #include "meta/ads/UIAdvertisement.h"
+#include "meta/leaderboard/RankInfor.h"
+#include "meta/leaderboard/RankItemInfor.h"
 #include "meta/lobby/LobbyManager.h"
 #include "meta/lobby/UIClearData.h"
 #include "meta/panels/ButtonImageControl.h"
@@ -21,6 +23,8 @@ void RegisterMetaTypes() {
   types.Register<ButtonScaleEffect>("ButtonScaleEffect");
   types.Register<ButtonImageControl>("ButtonImageControl");
   types.Register<ImageController>("ImageController");
+  types.Register<RankInfor>("RankInfor");
+  types.Register<RankItemInfor>("RankItemInfor");
   types.Register<Advertisement>("Advertisement");
   types.Register<UIAdvertisement>("UIAdvertisement");
   types.Register<AddGold>("AddGold");
