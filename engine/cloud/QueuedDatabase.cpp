@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/runtime/Application.h"
+#include "engine/runtime/BackgroundWork.h"
 
 namespace engine::cloud {
 
@@ -20,7 +21,7 @@ SerialQueue::~SerialQueue() {
 void SerialQueue::Post(std::function<void()> job) {
   {
     std::lock_guard lock(mutex_);
-    jobs_.push_back(std::move(job));
+    jobs_.push_back(BackgroundWork::Track(std::move(job)));
   }
   cv_.notify_one();
 }

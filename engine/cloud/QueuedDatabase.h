@@ -14,7 +14,8 @@
 
 namespace engine::cloud {
 
-// Jobs run one at a time, in order, on a thread of their own.
+// Jobs run one at a time, in order, on a thread of their own; they are
+// background work, held between frames under the fixed clock (BackgroundWork).
 class SerialQueue {
  public:
   SerialQueue();

@@ -120,8 +120,10 @@ void Serve(int listener, int wake) {
     }
     auto link = ReadLink(client.get());
     if (!link) continue;
-    (void)::send(client.get(), &kTaken, 1, MSG_NOSIGNAL);
+    // On the main thread's queue before the sender hears it was taken, so
+    // whoever waits for the answer finds the link there.
     MainThread::Post([url = std::move(*link)] { DeepLinks::Deliver(url); });
+    (void)::send(client.get(), &kTaken, 1, MSG_NOSIGNAL);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/runtime/Application.h"
+#include "engine/runtime/BackgroundWork.h"
 #include "engine/runtime/Engine.h"
 
 namespace engine {
@@ -31,8 +32,10 @@ RealClock& RealClock::Steady() {
 void FrameLoop::Run(int64_t frames, bool (*stop)()) {
   stop_ = stop;
   last_ = clock_.Now();
+  BackgroundWork::Lockstep lockstep(fixedClock_);
   for (int64_t frame = 0; frames < 0 || frame < frames; ++frame) {
     if (Application::IsInBackground() && !WaitWhileInBackground()) break;
+    if (fixedClock_) BackgroundWork::Settle(kMaxSettleSeconds);
     Engine::Get().Frame(NextFrameSeconds());
     if (Stopping()) break;
   }

@@ -5,7 +5,10 @@
 // the background (a minimised or hidden window) no frame runs: the loop
 // waits for the window's events instead, burning no processor time, and the
 // time spent waiting counts for nothing, so play time and every timer stand
-// still until the window comes back.
+// still until the window comes back. With a fixed clock the loop runs in
+// lockstep with the game's background work (BackgroundWork): what a frame
+// sets going runs once it has ended, and the next frame starts once all of
+// it has answered, so every answer lands on the same frame on any machine.
 #include <cstdint>
 
 #include "engine/runtime/Application.h"
@@ -28,6 +31,9 @@ class FrameLoop {
   // A wait in the background looks again this often at a quit asked for
   // from outside the window (a signal, say).
   static constexpr double kBackgroundWaitSeconds = 0.25;
+  // With a fixed clock, the longest wait between two frames for background
+  // work: far above any request's own time-out, so only a hung one meets it.
+  static constexpr double kMaxSettleSeconds = 60;
 
   FrameLoop(RealClock& clock, bool fixedClock) : clock_(clock), fixedClock_(fixedClock) {}
 

@@ -1,5 +1,7 @@
 #include "engine/runtime/Task.h"
 
+#include "engine/runtime/BackgroundWork.h"
+
 namespace engine {
 
 WorkerPool& WorkerPool::Instance() {
@@ -23,7 +25,7 @@ WorkerPool::~WorkerPool() {
 void WorkerPool::Post(std::function<void()> job) {
   {
     std::lock_guard lock(mutex_);
-    jobs_.push_back(std::move(job));
+    jobs_.push_back(BackgroundWork::Track(std::move(job)));
   }
   cv_.notify_one();
 }

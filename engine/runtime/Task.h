@@ -112,7 +112,9 @@ class Task {
   std::shared_ptr<State> s_;
 };
 
-// A small pool of worker threads for slow work (files, network).
+// A small pool of worker threads for slow work (files, network); its jobs
+// are background work, held between frames under the fixed clock
+// (BackgroundWork).
 class WorkerPool {
  public:
   static WorkerPool& Instance();

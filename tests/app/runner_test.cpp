@@ -661,14 +661,11 @@ TEST_F(TwoDevicesTest, ASlotPlayedOnOneDeviceIsRestoredOnTheOtherAndShownInItsLo
 
   PlantLocal(b, {{"Key_UserID", kUser}});
   const std::string dumpB = (dir / "b.json").string(), shot = (dir / "b.png").string();
-  // Play is tapped again and again while the restore may still run: once the
-  // slot menu is open, the same spot falls between two rows.
-  std::string tapsB;
-  for (int frame = 200; frame <= 400; frame += 50)
-    tapsB += std::to_string(frame) + " pointer down 0 580 410\n" + std::to_string(frame + 2) + " pointer up 0 580 410\n";
-  const std::string inputB = Write("b.input", tapsB);
+  // Play, once: with the fixed clock the restore's answers land on the same
+  // frames on any machine, and the lobby takes taps from about frame 120.
+  const std::string inputB = Write("b.input", "200 pointer down 0 580 410\n202 pointer up 0 580 410\n");
   ASSERT_EQ(Run({"--offscreen", "--fixed-clock", "--seed", "1", "--save-dir", b.string(), "--cloud-dir",
-                 cloud.string(), "--device-id", "devB", "--input", inputB, "--frames", "460", "--dump-state", dumpB,
+                 cloud.string(), "--device-id", "devB", "--input", inputB, "--frames", "260", "--dump-state", dumpB,
                  "--screenshot", shot}),
             0)
       << log;

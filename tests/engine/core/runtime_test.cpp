@@ -1,10 +1,13 @@
 // Time, fixed steps, routines, tasks, events, the random source and the
 // application switches.
 #include <filesystem>
+#include <future>
 #include <set>
 #include <thread>
 
 #include "engine/runtime/Application.h"
+#include "engine/runtime/BackgroundWork.h"
+#include "engine/runtime/FrameLoop.h"
 #include "engine/runtime/Event.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/Task.h"
@@ -260,6 +263,25 @@ TEST_F(Runtime, ContinuationsOfAnOwnerThatIsGoneAreDropped) {
 
 // A handler belongs to its owner: once that is destroyed the handler is
 // dropped, also from a call already under way.
+// A job that never answers holds no fixed-clock run for ever: the wait
+// between two frames gives up after its bound and says so, and a later wait
+// finds the job done once it has answered.
+TEST(BackgroundWorkTest, AWaitBetweenFramesGivesUpOnAHungJobAndSaysSo) {
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  LogCapture log;
+  BackgroundWork::Lockstep lockstep(true);
+  Task<> hung = RunAsync([released] { released.wait(); });
+  EXPECT_FALSE(BackgroundWork::Settle(0.05));
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(log.Contains("1 background job(s) still running after 0.05 s")) << "the wait's bound is in the log";
+  EXPECT_EQ(BackgroundWork::InFlight(), 1);
+  release.set_value();
+  EXPECT_TRUE(BackgroundWork::Settle(FrameLoop::kMaxSettleSeconds));
+  EXPECT_TRUE(hung.IsCompletedSuccessfully());
+  EXPECT_EQ(BackgroundWork::InFlight(), 0);
+}
+
 TEST(Events, HandlersOfADestroyedOwnerAreDropped) {
   Object stays;
   auto goes = std::make_unique<Object>();

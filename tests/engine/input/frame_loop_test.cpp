@@ -3,12 +3,17 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <thread>
 
+#include "engine/cloud/DatabaseReference.h"
+#include "engine/cloud/EmbeddedDatabase.h"
 #include "engine/input/InputSystem.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/FrameLoop.h"
+#include "engine/runtime/Task.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/FakeClock.h"
 
@@ -18,12 +23,15 @@ namespace {
 // Runs the test's own step at each frame's input step and each wait in the background.
 class Probe : public EngineSystem {
  public:
-  std::function<void()> onFrame, onWait;
+  std::function<void()> onFrame, onDraw, onWait;
   std::vector<float> frames;  // each frame's real seconds
   int waits = 0;
   void OnInput() override {
     frames.push_back(Time::unscaledDeltaTime);
     if (onFrame) onFrame();
+  }
+  void OnDraw() override {
+    if (onDraw) onDraw();
   }
   void OnWaitInBackground(double) override {
     ++waits;
@@ -126,6 +134,60 @@ TEST_F(FrameLoopTest, NoFrameRunsWhileTheWindowIsDownAndAQuitThenEndsTheWait) {
   probe->onWait = [] { Application::Quit(); };
   FrameLoop(clock, false).Run(-1);
   EXPECT_EQ(probe->frames.size(), 1u);
+}
+
+// Whether `done` holds within a guard that only keeps a broken build from hanging.
+bool Eventually(const std::function<bool()>& done) {
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!done() && std::chrono::steady_clock::now() < giveUp) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return done();
+}
+
+const char* Said(TaskStatus s) { return s == TaskStatus::Pending ? "pending" : s == TaskStatus::Done ? "done" : "failed"; }
+
+// With a fixed clock the loop runs in lockstep with the background work the
+// game sets going: what a frame issues (a read on a database's own thread, a
+// slow job on the worker pool) answers by the start of the next frame however
+// long it takes, never within its own frame; and what the last frame issued
+// still runs once the loop is over.
+TEST_F(FrameLoopTest, WithAFixedClockBackgroundWorkAnswersOnTheNextFrameWhateverItTakes) {
+  auto db = std::make_shared<cloud::EmbeddedDatabase>(saveDir, 5000);
+  Task<int> slow, last;
+  Task<DataSnapshot> read;
+  std::vector<std::string> seen;
+  auto see = [&](const char* when) { seen.push_back(std::string(when) + Said(slow.Status()) + " " + Said(read.Status())); };
+  probe->onFrame = [&] {
+    if (probe->frames.size() == 1) {
+      slow = RunAsync([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return 7;
+      });
+      read = db->RootReference().Child("players").GetValueAsync();
+    } else if (probe->frames.size() == 2) {
+      see("next frame: ");
+      last = RunAsync([] { return 8; });
+    }
+  };
+  probe->onDraw = [&] {
+    if (probe->frames.size() == 1) see("own frame: ");
+  };
+  FrameLoop(clock, true).Run(2);
+  EXPECT_EQ(seen, (std::vector<std::string>{"own frame: pending pending", "next frame: done done"}));
+  EXPECT_EQ(slow.Result(), 7);
+  EXPECT_TRUE(Eventually([&] { return last.IsCompleted(); })) << "the last frame's job runs once the loop is over";
+}
+
+// Paced frames neither hold background work nor wait for it: a job runs at once.
+TEST_F(FrameLoopTest, PacedFramesLeaveBackgroundWorkAlone) {
+  Task<int> job;
+  bool answeredInItsFrame = false;
+  probe->onFrame = [&] {
+    if (probe->frames.size() != 1) return;
+    job = RunAsync([] { return 7; });
+    answeredInItsFrame = Eventually([&] { return job.IsCompleted(); });
+  };
+  FrameLoop(clock, false).Run(2);
+  EXPECT_TRUE(answeredInItsFrame);
 }
 
 }  // namespace
