@@ -10,8 +10,7 @@ std::shared_ptr<AdNetwork>& Current() {
 }
 }  // namespace
 
-// Made by the ads module at install (InstallAdsSystems); a stand-in that does
-// not wait for its worker when nothing installed one.
+// Made by the ads module at install (InstallAdsSystems), or here on first use.
 AdNetwork& AdNetwork::Default() {
   if (!Current()) Current() = std::make_shared<StandInAdNetwork>(false);
   return *Current();

@@ -20,10 +20,12 @@ class AdsSystem : public EngineSystem {
 
 void RegisterAdsTypes() { TypeRegistry::Instance().Register<AdvertScreen>("AdvertScreen"); }
 
-// Under a fixed clock the stand-in waits for its worker's calls, so replays
-// land its answers on the same frames.
-void InstallAdsSystems(const RunOptions& options) {
-  AdNetwork::Use(std::make_shared<StandInAdNetwork>(options.fixedClock));
+// The stand-in's calls run on the worker pool, which is background work: under
+// the runner's fixed clock the frame loop holds them until the frame has ended
+// and starts the next frame once they have answered, so replays land each
+// answer on the same frame. The stand-in must not wait for them itself there.
+void InstallAdsSystems(const RunOptions&) {
+  AdNetwork::Use(std::make_shared<StandInAdNetwork>(false));
   Engine::Get().AddSystem(std::make_unique<AdsSystem>());
 }
 

@@ -7,10 +7,14 @@
 // the game; after advertSeconds the reward is paid on a worker; closing the
 // screen resumes the game, and closing it earlier pays nothing.
 //
-// The clock is the engine's frames (exactly 1/60 s each under a fixed clock),
-// and with `waitForWorker` the frame that delivers an answer waits for the
-// worker's call, so whatever the call hands to the main thread lands in that
-// same frame: replays with a fixed clock see every answer on the same frame.
+// The clock is the engine's frames (exactly 1/60 s each under a fixed clock).
+// Its calls are background work: under the frame loop's lockstep (the
+// runner's fixed clock) each runs once the frame that made it has ended, and
+// what it hands to the main thread lands at the start of the next frame.
+// Without the lockstep (frames stepped by hand, as in tests) `waitForWorker`
+// makes the frame that delivers an answer wait for the worker's call, so it
+// lands in that same frame; never set it under the lockstep, which holds the
+// call until the frame ends.
 #include <memory>
 #include <mutex>
 #include <string>

@@ -70,8 +70,9 @@ struct Answer {
 class StandInTest : public EngineTest {
  protected:
   void SetUp() override {
-    options.fixedClock = true;
     EngineTest::SetUp();
+    // Frames are stepped by hand here, without the runner's lockstep.
+    AdNetwork::Use(std::make_shared<StandInAdNetwork>(true));
     TypeRegistry::Instance().Register<Heartbeat>("Heartbeat");
     ASSERT_NE(LoadSceneJson(kScene), nullptr);
     Step(2);
