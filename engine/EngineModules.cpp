@@ -40,6 +40,9 @@ GAME_MODULE_HOOKS(Net)
 #ifdef GAME_HAS_CLOUD
 GAME_MODULE_HOOKS(Cloud)
 #endif
+#ifdef GAME_HAS_ADS
+GAME_MODULE_HOOKS(Ads)
+#endif
 
 void RegisterEngineTypes() {
 #ifdef GAME_HAS_RENDER
@@ -72,6 +75,9 @@ void RegisterEngineTypes() {
 #ifdef GAME_HAS_CLOUD
   RegisterCloudTypes();
 #endif
+#ifdef GAME_HAS_ADS
+  RegisterAdsTypes();
+#endif
 }
 
 void InstallEngineSystems([[maybe_unused]] const RunOptions& options) {
@@ -80,6 +86,9 @@ void InstallEngineSystems([[maybe_unused]] const RunOptions& options) {
 #endif
 #ifdef GAME_HAS_CLOUD
   InstallCloudSystems(options);
+#endif
+#ifdef GAME_HAS_ADS
+  InstallAdsSystems(options);
 #endif
 #ifdef GAME_HAS_INPUT
   InstallInputSystems(options);
@@ -138,6 +147,9 @@ bool EngineHasModule(const char* name) {
 #endif
 #ifdef GAME_HAS_NET
       "net",
+#endif
+#ifdef GAME_HAS_ADS
+      "ads",
 #endif
       nullptr};
   for (const char** p = present; *p; ++p)

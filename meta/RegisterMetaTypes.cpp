@@ -5,6 +5,12 @@
 #include "meta/account/AccountInfor.h"
 #include "meta/account/CheckDeviceLogin.h"
 #include "meta/account/LoginAccount.h"
+#include "meta/ads/AddGold.h"
+#include "meta/ads/Advertisement.h"
+#include "meta/ads/SOID_ADS.h"
+#include "meta/ads/UIAdvertisement.h"
+#include "meta/leaderboard/RankInfor.h"
+#include "meta/leaderboard/RankItemInfor.h"
 #include "meta/lobby/LobbyManager.h"
 #include "meta/lobby/UIClearData.h"
 #include "meta/missions/DutyManager.h"
@@ -65,6 +71,12 @@ void RegisterMetaTypes() {
   types.Register<UIStoneMission>("UIStoneMission");
   engine::Assets::RegisterConfigType<SOShopManager>("SOShopManager");
   engine::Assets::RegisterConfigType<SOShopItem>("SOShopItem");
+  types.Register<RankInfor>("RankInfor");
+  types.Register<RankItemInfor>("RankItemInfor");
+  types.Register<Advertisement>("Advertisement");
+  types.Register<UIAdvertisement>("UIAdvertisement");
+  types.Register<AddGold>("AddGold");
+  engine::Assets::RegisterConfigType<SOID_ADS>("SOID_ADS");
 }
 
 }  // namespace game

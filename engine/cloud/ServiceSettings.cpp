@@ -27,6 +27,10 @@ void ServiceSettings::Fields(FieldSet& f) {
   f("signInTimeoutSeconds", signInTimeoutSeconds);
   f("browserCommand", browserCommand);
   f("supportUrl", supportUrl);
+  f("advertLoadSeconds", advertLoadSeconds);
+  f("advertSeconds", advertSeconds);
+  f("advertFill", advertFill);
+  f("advertScreen", advertScreen);
 }
 
 void ServiceSettings::CopyValues(const ServiceSettings& o) {
@@ -51,6 +55,10 @@ void ServiceSettings::CopyValues(const ServiceSettings& o) {
   signInTimeoutSeconds = o.signInTimeoutSeconds;
   browserCommand = o.browserCommand;
   supportUrl = o.supportUrl;
+  advertLoadSeconds = o.advertLoadSeconds;
+  advertSeconds = o.advertSeconds;
+  advertFill = o.advertFill;
+  advertScreen = o.advertScreen;
 }
 
 std::string ServiceSettings::Check() const {
@@ -66,6 +74,9 @@ std::string ServiceSettings::Check() const {
   if (busyTimeoutMs < 0) add("busyTimeoutMs", "must be 0 or more");
   if (!(signInTimeoutSeconds > 0)) add("signInTimeoutSeconds", "must be more than 0");
   if (browserCommand.empty()) add("browserCommand", "names no program");
+  if (!(advertLoadSeconds >= 0)) add("advertLoadSeconds", "must be 0 or more");
+  if (!(advertSeconds > 0)) add("advertSeconds", "must be more than 0");
+  if (std::string why; !Assets::CheckName(advertScreen, why)) add("advertScreen", why);
   if (backend == "rest") {
     for (auto [field, url] : {std::pair{"databaseUrl", &databaseUrl}, {"authUrl", &authUrl}, {"tokenUrl", &tokenUrl}})
       address(field, *url);

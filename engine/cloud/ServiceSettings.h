@@ -44,6 +44,14 @@ class ServiceSettings : public ScriptableObject {
   float signInTimeoutSeconds = 300;  // real seconds a sign-in page has to send the player back
   std::string browserCommand = "xdg-open";  // opens a page; run with the URL as its one argument
   std::string supportUrl;                   // the support page of the account panel
+  // The stand-in advert network: how long a load takes to answer and an
+  // advert runs before it pays (seconds of the frame clock), whether it has
+  // adverts to give (false: every load answers "no fill"), and the template
+  // of its screen.
+  float advertLoadSeconds = 1;
+  float advertSeconds = 5;
+  bool advertFill = true;
+  std::string advertScreen = "AdvertScreen";
 
   void Fields(FieldSet& f) override;
   // Every field's value from `other` (the authored asset into the settings in force).

@@ -22,6 +22,7 @@ class InputSystem : public EngineSystem {
   ~InputSystem() override;
 
   void OnInput() override;
+  bool TakesInputWhileSuspended() const override { return true; }
   // Closes the record file; a record that could not be written is an error.
   void OnShutdown() override;
   // Blocks until the window has an event (or `seconds` pass) and handles it.

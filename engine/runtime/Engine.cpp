@@ -18,6 +18,11 @@ Engine& Engine::Get() {
 void Engine::AddSystem(std::unique_ptr<EngineSystem> system) { systems_.push_back(std::move(system)); }
 
 void Engine::Frame(float realSeconds) {
+  for (auto& s : systems_) s->OnFrameBegin(realSeconds);
+  if (suspended_) {
+    SuspendedFrame(realSeconds);
+    return;
+  }
   inFrame_ = true;
   Time::unscaledDeltaTime = realSeconds;
   Time::deltaTime = realSeconds * Time::timeScale;
@@ -54,6 +59,31 @@ void Engine::Frame(float realSeconds) {
   inFrame_ = false;
   SceneManager::ProcessPending();
   for (auto& s : systems_) s->OnDraw();
+}
+
+void Engine::SuspendedFrame(float /*realSeconds*/) {
+  inFrame_ = true;
+  Time::unscaledDeltaTime = 0;  // the time away counts for nothing, as in the background
+  Time::deltaTime = 0;
+  ++Time::frameCount;
+  MainThread::Drain();
+  for (auto& s : systems_)
+    if (s->TakesInputWhileSuspended()) s->OnInput();
+  for (Scene* sc : SceneManager::LoadedScenes()) sc->FlushDestroyed();
+  inFrame_ = false;
+  for (auto& s : systems_) s->OnDraw();
+}
+
+void Engine::Suspend() {
+  if (suspended_) return;
+  SendApplicationPause(true);
+  suspended_ = true;
+}
+
+void Engine::Resume() {
+  if (!suspended_) return;
+  suspended_ = false;
+  SendApplicationPause(false);
 }
 
 void Engine::FixedStep() {
@@ -124,6 +154,7 @@ void Engine::Reset() {
   accumulator_ = 0;
   inFrame_ = false;
   paused_ = false;
+  suspended_ = false;
   Time::Reset();
   Application::ResetQuit();
 }

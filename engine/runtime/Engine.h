@@ -5,6 +5,11 @@
 //   Update; routines; animators; tweens; LateUpdate; deferred destruction;
 //   pending scene load; drawing.
 // A frame runs as many fixed steps as its game time holds, at most 5.
+// While the game is suspended (an advert over it, as on a phone) a frame
+// only begins, drains the main-thread queue, takes input in the systems
+// that serve the suspending screen, flushes destruction and draws: no
+// behaviour, routine, animator, tween or physics step advances and no
+// clock but the frame count moves.
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,7 +24,12 @@ class Behaviour;
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
+  // First in every frame, suspended or not, with the frame's real seconds
+  // (exactly 1/60 under a fixed clock).
+  virtual void OnFrameBegin(float /*realSeconds*/) {}
   virtual void OnInput() {}
+  // Whether OnInput runs in suspended frames too (input, the UI).
+  virtual bool TakesInputWhileSuspended() const { return false; }
   virtual void OnFixedStep() {}  // after FixedUpdate: forces, the physics step, contacts
   virtual void OnAnimate() {}
   virtual void OnTweens() {}
@@ -55,6 +65,12 @@ class Engine {
   void SendApplicationPause(bool paused);
   void SendApplicationQuit();
 
+  // Suspends the game under a screen of its own (an advert): the pause
+  // notification (true) goes out first; resuming sends (false) after.
+  void Suspend();
+  void Resume();
+  bool suspended() const { return suspended_; }
+
   void NotifySceneLoaded(Scene& s);
   void NotifySceneUnloading(Scene& s);
 
@@ -66,6 +82,7 @@ class Engine {
 
  private:
   void FixedStep();
+  void SuspendedFrame(float realSeconds);
   void SendToBehaviours(const std::function<void(Behaviour&)>& fn);
   void RunDelayedDestroys();
   std::vector<std::unique_ptr<EngineSystem>> systems_;
@@ -77,6 +94,7 @@ class Engine {
   double accumulator_ = 0;
   bool inFrame_ = false;
   bool paused_ = false;  // what the last pause notification said
+  bool suspended_ = false;
 };
 
 }  // namespace engine

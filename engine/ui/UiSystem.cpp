@@ -133,10 +133,41 @@ void UiSystem::Layout() {
   for (Canvas* c : Canvas::DrawOrder()) Walk(c->gameObject(), v);
 }
 
+void UiSystem::SetExclusiveRoot(GameObject* root) {
+  exclusive_ = root;
+  hasExclusive_ = root != nullptr;
+  if (!root) return;
+  // A finger held elsewhere is lifted, as the system does when another screen takes over.
+  for (auto it = pointers_.begin(); it != pointers_.end();) {
+    PointerEventData& e = it->second;
+    auto inside = [this](const GameObject* g) { return !g || Admits(g); };
+    if (e.pointerPress && inside(e.pointerPress.get()) && inside(e.pointerDrag.get())) {
+      ++it;
+      continue;
+    }
+    PointerEventData*& cur = PointerEventData::current_;
+    if (GameObject* press = e.pointerPress.get())
+      Execute<IPointerUpHandler>(press, e, [&](IPointerUpHandler& h) { h.OnPointerUp(e); }, cur);
+    if (e.dragging && e.pointerDrag)
+      Execute<IEndDragHandler>(e.pointerDrag.get(), e, [&](IEndDragHandler& h) { h.OnEndDrag(e); }, cur);
+    it = pointers_.erase(it);
+  }
+}
+
+// A destroyed exclusive root still shuts everything else out until it is cleared.
+bool UiSystem::Admits(const GameObject* go) const {
+  if (!hasExclusive_) return true;
+  const GameObject* root = exclusive_.get();
+  for (; go && root; go = go->transform()->parent() ? go->transform()->parent()->gameObject() : nullptr)
+    if (go == root) return true;
+  return false;
+}
+
 GameObject* UiSystem::Raycast(Vector2 screenPosition) const {
   auto canvases = Canvas::DrawOrder();
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
     if (!(*it)->isScreenSpace() && !Camera::main()) continue;
+    if (!Admits((*it)->gameObject())) continue;
     RaycastVisit v;
     v.point = screenPosition;
     Walk((*it)->gameObject(), v);

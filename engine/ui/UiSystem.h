@@ -40,7 +40,12 @@ class UiSystem : public EngineSystem {
   InputField* focusedField() const;
   void SetFocusedField(InputField* field);
 
+  // While set, pointers reach only controls under this object (a screen
+  // over a suspended game, say); presses begun elsewhere are dropped.
+  void SetExclusiveRoot(GameObject* root);
+
   void OnInput() override;
+  bool TakesInputWhileSuspended() const override { return true; }
   void OnDraw() override;
 
  private:
@@ -50,7 +55,10 @@ class UiSystem : public EngineSystem {
   void TypeKeys();
 
   std::map<int, PointerEventData> pointers_;
+  bool Admits(const GameObject* go) const;
   Ref<InputField> focused_;
+  Ref<GameObject> exclusive_;
+  bool hasExclusive_ = false;
   int passes_[2] = {-1, -1};
 };
 
