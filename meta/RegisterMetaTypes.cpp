@@ -6,6 +6,9 @@
 #include "meta/panels/ButtonImageControl.h"
 #include "meta/panels/ButtonScaleEffect.h"
 #include "meta/panels/ImageController.h"
+#include "meta/panels/NPCUI.h"
+#include "meta/panels/UIGuidStart.h"
+#include "meta/panels/UITelePost.h"
 
 namespace game {
 
@@ -16,6 +19,9 @@ void RegisterMetaTypes() {
   types.Register<ButtonScaleEffect>("ButtonScaleEffect");
   types.Register<ButtonImageControl>("ButtonImageControl");
   types.Register<ImageController>("ImageController");
+  types.Register<NPCUI>("NPCUI");
+  types.Register<UIGuidStart>("UIGuidStart");
+  types.Register<UITelePost>("UITelePost");
 }
 
 }  // namespace game

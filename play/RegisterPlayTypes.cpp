@@ -26,6 +26,9 @@
 #include "play/items/SOItemManager.h"
 #include "play/items/SpawnItem.h"
 #include "play/items/SpawnManager.h"
+#include "play/npc/NPC.h"
+#include "play/npc/NPCGameObject.h"
+#include "play/npc/NPC_TUTORIAL.h"
 #include "play/player/ADSDie.h"
 #include "play/player/DamageReceiverOfPlayer.h"
 #include "play/player/PlayerAnimation.h"
@@ -49,6 +52,9 @@ namespace game {
 
 void RegisterPlayTypes() {
   auto& types = engine::TypeRegistry::Instance();
+  types.Register<NPCGameObject>("NPCGameObject");
+  types.Register<NPC_TUTORIAL>("NPC_TUTORIAL");
+  types.Register<NPC>("NPC");
   types.Register<PlayerController>("PlayerController");
   types.Register<PlayerInfor>("PlayerInfor");
   types.Register<PlayerMovement>("PlayerMovement");

@@ -33,6 +33,13 @@ void InputManager::Fields(FieldSet& f) {
   f("defaultPosition", defaultPosition);
   f("joyStick", joyStick);
   f("stick", stick);
+  f("inputController", inputController);
+  f("settingManager", settingManager);
+}
+
+void InputManager::Start() {
+  inputController = FindObjectOfType<SettingController>(true);
+  settingManager = FindObjectOfType<SettingManager>(true);
 }
 
 void InputManager::Methods(MethodSet& m) {
@@ -126,6 +133,8 @@ void InputManager::EndDash() {
 
 void InputManager::OffAllPanel() {
   // The in-game panels close here, in a fixed order, as each comes into play.
+  if (SettingManager* settings = settingManager.get()) settings->OffPanel();
+  if (SettingController* keys = inputController.get()) keys->OffPanel();
 }
 
 float InputManager::ScreenScale() {
