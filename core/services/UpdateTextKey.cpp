@@ -17,7 +17,7 @@ void UpdateTextKey::Start() {
   image = GetComponent<UiImage>();
   SettingController* panel = SettingController::Instance();
   if (!panel) {
-    Log::Error("UpdateTextKey on '{}': no key panel in this scene, so the hint shows no key", name());
+    gameObject()->SetActive(false);  // touch controls without a keyboard: nothing to hint at
     return;
   }
   UpdateKey(panel->GetKey(typeResourcesInputKey));

@@ -1,7 +1,7 @@
 #pragma once
 // A key hint beside an on-screen control: the name of the key bound to one
 // action, on a backing image sized to the name, kept current when the
-// binding changes.
+// binding changes. In a scene without the key-binding panel it hides.
 #include "core/foundation/TypeResourcesInputKey.h"
 #include "engine/input/KeyCode.h"
 #include "engine/scene/Behaviour.h"

@@ -24,11 +24,14 @@ void UIGuidStart::OnLoaded(LoadContext& ctx) {
   if (localizedStrings.size() < str.size())
     ctx.Error("localizedStrings", "has " + std::to_string(localizedStrings.size()) + " pages for the " +
                                       std::to_string(str.size()) + " of str");
-  if (!nPCUI) ctx.Error("nPCUI", "names no dialogue book, so the guide can never open");
   if (time < 0) ctx.Error("time", "must be 0 s or more");
 }
 
 void UIGuidStart::Start() {
+  // The book usually sits in the hub's template, out of the scene's reach.
+  if (const GameManager* flow = GameManager::Instance(); !nPCUI && flow)
+    nPCUI = dynamic_cast<NPCUI*>(flow->nPCInfor.nPCUI.get());
+  if (!nPCUI) Log::Error("UIGuidStart on '{}': no dialogue book (nPCUI, nor the hub's), so the guide cannot open", name());
   const DataManager* store = DataManager::Instance();
   if (!store || !store->uIResourcesData.start) {
     if (GameObject* button = gameObjectGuidButton.get()) button->SetActive(false);

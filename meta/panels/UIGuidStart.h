@@ -16,7 +16,7 @@ using namespace engine;
 
 class UIGuidStart : public Behaviour {
  public:
-  Ref<NPCUI> nPCUI;
+  Ref<NPCUI> nPCUI;  // the hub's book when none is authored
   std::vector<LocalizedString> localizedStrings;  // the pages, in order
   std::vector<std::string> str;                   // its count is the number of pages
   int index = 0;                                  // the page shown

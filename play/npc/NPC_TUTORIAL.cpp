@@ -45,8 +45,8 @@ void NPC_TUTORIAL::Start() {
   if (textLabel) {
     localizeStringEvent = textLabel->gameObject()->AddComponent<LocalizeStringEvent>();
     localizeStringEvent->OnUpdateString.Subscribe(this, [this](const std::string& s) { UpdateText(s); });
-    localizeStringEvent->RefreshString();
   }
+  ShowLabel(false);
   if (GameManager* flow = GameManager::Instance())
     flow->AddNPCInfor(
         this, [this] { ActiveUIGameObjectNPCUI(); }, [this] { ActiveGuild(); }, [this] { return CheckPanel(); });
@@ -77,6 +77,10 @@ void NPC_TUTORIAL::SetLabel(bool last) {
   }
 }
 
+void NPC_TUTORIAL::ShowLabel(bool shown) {
+  if (textLabel) textLabel->gameObject()->SetActive(shown);
+}
+
 void NPC_TUTORIAL::ActiveGuild() {
   GameManager* flow = GameManager::Instance();
   if (!flow || localizedStrings.empty()) return;
@@ -85,6 +89,7 @@ void NPC_TUTORIAL::ActiveGuild() {
   flow->ActiveNPCUI(localizedStrings[0], gameObject()->GetInstanceID());
   if (INPCUI* book = nPCUI.get()) book->GetText(localizedStrings[0]);
   SetLabel(str.size() == 1);
+  ShowLabel(true);
   talk::SetPlayerControl(false);
 }
 
@@ -105,6 +110,7 @@ void NPC_TUTORIAL::ActiveUIGameObjectNPCUI() {
 
 Routine NPC_TUTORIAL::WaitBookClosed() {
   while (nPCUI && nPCUI->Shown()) co_await NextFrame();
+  ShowLabel(false);
   ActiveUIGameObject(true);
   talk::SetPlayerControl(true);
 }

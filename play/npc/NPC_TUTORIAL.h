@@ -21,7 +21,7 @@ class NPC_TUTORIAL : public Behaviour {
   Ref<LocalizeStringEvent> localizeStringEvent;  // added to textLabel at start
   int index = 0;                                 // the page shown
   Ref<GameObject> UIGameObject;                  // the talk prompt
-  Ref<Text> textLabel;                           // "Next" or "OK"
+  Ref<Text> textLabel;                           // "Next" or "OK", shown while it talks
   std::vector<std::string> str;                  // its count is the number of pages
   std::vector<LocalizedString> localizedStrings;  // the pages
 
@@ -43,6 +43,8 @@ class NPC_TUTORIAL : public Behaviour {
  private:
   Routine WaitBookClosed();
   void SetLabel(bool last);
+  // The label is shown only while the tutorial talks.
+  void ShowLabel(bool shown);
   bool PromptShown() const;
 };
 

@@ -132,6 +132,15 @@ class RunnerTest : public ::testing::Test {
     return path.string();
   }
 
+  // The replays play a slot that has seen the first-play guide, which would
+  // take the control a few seconds in; `record` is what else the slot holds.
+  void PlantSeenGuide(game::UIResourcesData record = {}) const {
+    record.start = false;
+    engine::Preferences::Open(dir.string());
+    game::SaveGame::SaveData(game::SaveJson::Write(record), "Key_ResourcesKey_Slot", false);
+    engine::Preferences::Close();
+  }
+
   fs::path dir;
   pid_t pid = -1;
   int out = -1;
@@ -233,6 +242,7 @@ TEST_F(RunnerTest, StopSignalsEndTheGameThroughItsQuit) {
 // hanging wall to the exit: Valley starts at its start side and fades in, and
 // the store keeps the checkpoint.
 TEST_F(RunnerTest, TheSampleRunOverTheJumpsEndsInValleysStartSide) {
+  PlantSeenGuide();
   const std::string dump = (dir / "state.json").string();
   ASSERT_EQ(Run({"--headless", "--scene", "_Sample", "--fixed-clock", "--seed", "1", "--frames", "1500", "--input",
                  GAME_FIXTURE_DIR "/play/sample_to_valley.input", "--dump-state", dump}),
@@ -293,6 +303,7 @@ TEST_F(RunnerTest, TheSampleRunOverTheJumpsEndsInValleysStartSide) {
 // and answers "no" while the death clip plays: _Sample reloads behind the
 // fade, the hero back at the checkpoint with half health and mana.
 TEST_F(RunnerTest, DyingOnTheSpikesAndAnsweringNoContinuesAtTheCheckpointWithHalf) {
+  PlantSeenGuide();
   const std::string dump = (dir / "state.json").string();
   ASSERT_EQ(Run({"--headless", "--scene", "_Sample", "--fixed-clock", "--seed", "1", "--frames", "900", "--input",
                  GAME_FIXTURE_DIR "/play/sample_spikes_continue.input", "--dump-state", dump}),
@@ -347,6 +358,7 @@ TEST_F(RunnerTest, TheCombatReplayBreaksTheNearCrateWithBothCombosAndDashes) {
   // The dash comes at frame 530 and cools down for 60 frames; a cast fits in between.
   constexpr int kFrames = 575;
   constexpr int kEarth = 0;  // the hero's surface kinds: earth, plank, stone, mud
+  PlantSeenGuide();
 
   const std::string dump = (dir / "state.json").string();
   ASSERT_EQ(Run({"--headless", "--scene", "_Sample", "--fixed-clock", "--seed", "1", "--frames",
@@ -407,6 +419,7 @@ TEST_F(RunnerTest, TheAimedBoltBreaksTheFarCrateAndPaysItsMana) {
   const std::string key = "Key_ResourcesKey_Slot";
   {
     game::UIResourcesData equipped;
+    equipped.start = false;  // the guide was seen
     equipped.typeResourcesItemData = game::TypeResourcesItemData::Skill_2;
     engine::Preferences::Open(dir.string());
     game::SaveGame::SaveData(game::SaveJson::Write(equipped), key, false);
@@ -453,6 +466,7 @@ class EnemyLootTest : public RunnerTest {
   static constexpr int kFrameB = 1891;  // the first pass past the goblin's return moment (play time 131)
 
   void Plant() {
+    PlantSeenGuide();
     game::StoneData stones;
     for (auto [id, time] : {std::pair{kCaster, 50}, {kChest, 0}, {kPickup, -1}})
       stones.Add(id, game::TypeResourcesScenes::_Sample, time);

@@ -1,5 +1,5 @@
 #pragma once
-// The level-play fixture with the meta game's types registered too, so the
+// The level-play fixture (every layer's types registered), so the
 // shipped Lobby loads whole; and helpers to open it and tap its controls
 // through the real input layer.
 #include <string>
@@ -16,7 +16,6 @@ class MetaTest : public PlayTest {
  protected:
   void SetUp() override {
     PlayTest::SetUp();
-    RegisterMetaTypes();
   }
 
   static LobbyManager& Lobby() { return *LobbyManager::Instance(); }

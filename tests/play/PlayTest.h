@@ -1,15 +1,18 @@
 #pragma once
-// The services fixture with level play's types registered too, so scenes and
-// templates of data/ load whole; and helpers to read the hero and press the
+// The services fixture with level play's and the meta game's types
+// registered too, so scenes and templates of data/ (which hold the dialogue
+// book, the guide and the teleport map) load whole; and helpers to read the hero and press the
 // on-screen controls through the real input layer.
 #include <string>
 
+#include "core/save/UIResourcesData.h"
 #include "core/services/GameManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/runtime/Time.h"
 #include "engine/ui/RectTransform.h"
+#include "meta/RegisterMetaTypes.h"
 #include "play/RegisterPlayTypes.h"
 #include "play/player/PlayerAnimation.h"
 #include "play/player/PlayerController.h"
@@ -23,6 +26,16 @@ class PlayTest : public ServicesTest {
   void SetUp() override {
     ServicesTest::SetUp();
     RegisterPlayTypes();
+    RegisterMetaTypes();
+    // Level play runs on a slot that has seen the first-play guide, which
+    // would otherwise take the control a few seconds in; the guide's own
+    // tests plant a fresh record.
+    PlantRecord(TypeResourcesKey::Key_Resources, GuideSeen());
+  }
+  static UIResourcesData GuideSeen() {
+    UIResourcesData seen;
+    seen.start = false;
+    return seen;
   }
 
   // ---- the hero ----

@@ -39,7 +39,7 @@ class StandInBook : public Behaviour, public INPCUI {
   void GetText(const LocalizedString& s) override { Calls().push_back("text " + s.entry); }
   void NextText(const LocalizedString& s) override { Calls().push_back("page " + s.entry); }
   void EndText() override { Calls().push_back("end"); }
-  bool Shown() const override { return open; }
+  bool Shown() const override { return gameObject()->activeInHierarchy(); }
 };
 
 // The teleport map: closes when asked.
