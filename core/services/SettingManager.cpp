@@ -134,15 +134,21 @@ void SettingManager::SetShown(GameObject* object, bool shown) {
   if (object) object->SetActive(shown);
 }
 
-void SettingManager::SetLanguage(int index) {
+int SettingManager::ValidLanguage(int index, bool warn) const {
   const int locales = static_cast<int>(LocalizationSettings::AvailableLocales().size());
   const int markers = static_cast<int>(objectLanguage.toggles.size());
-  if (index < 0 || index >= locales || index >= markers) {
-    // A cloud copy or a damaged record may name a language this build lacks.
+  if (index >= 0 && index < locales && index < markers) return index;
+  // A cloud copy or a damaged record may name a language this build lacks.
+  if (warn)
     Log::Warning("SettingManager: the stored language {} has no locale or marker ({} locales, {} markers); using 0",
                  index, locales, markers);
-    index = 0;
-  }
+  return 0;
+}
+
+void SettingManager::SetLanguage(int index) {
+  index = ValidLanguage(index, true);
+  const int locales = static_cast<int>(LocalizationSettings::AvailableLocales().size());
+  const int markers = static_cast<int>(objectLanguage.toggles.size());
   for (const Ref<GameObject>& marker : objectLanguage.toggles) SetShown(marker.get(), false);
   if (index < markers) SetShown(objectLanguage.toggles[index].get(), true);
   update = true;
@@ -181,7 +187,10 @@ void SettingManager::ActivePanelSetting(bool active) {
   SetShown(panelSetting.get(), active);
   if (active) {
     Time::timeScale = 0;
-    if (!store_) own_ = ReadStored();
+    if (!store_) {
+      own_ = ReadStored();
+      own_.language = ValidLanguage(own_.language, false);  // warned when it was first applied
+    }
     return;
   }
   Time::timeScale = 1;

@@ -65,7 +65,8 @@ class SettingManager : public Behaviour {
  private:
   // The record under Key_Setting; the defaults, logged, when it cannot be read.
   static game::SettingPara ReadStored();
-  void WriteStored();
+  // `index` when it names a locale and a marker, else 0.
+  int ValidLanguage(int index, bool warn) const;
   static float Fraction(const Slider* slider);
   static void SetShown(GameObject* object, bool shown);
 
