@@ -61,9 +61,16 @@ void NPC::OnLoaded(LoadContext& ctx) {
 
 void NPC::OnTriggerEnter2D(Collider2D& other) {
   if (!talk::IsPlayer(other)) return;
+  // The hero brings more than one collider: a listener per button, however many begin.
   if (!dialogue.empty()) {
-    if (Button* next = ButtonOf(conButton)) next->onClick.AddListener(this, [this] { NextLine(); });
-    if (Button* load = ButtonOf(loadButton)) load->onClick.AddListener(this, [this] { LoadScene(); });
+    if (Button* next = ButtonOf(conButton)) {
+      next->onClick.RemoveAllListeners();
+      next->onClick.AddListener(this, [this] { NextLine(); });
+    }
+    if (Button* load = ButtonOf(loadButton)) {
+      load->onClick.RemoveAllListeners();
+      load->onClick.AddListener(this, [this] { LoadScene(); });
+    }
   }
   zeroText();
   Show(speechBubble, true);
