@@ -629,9 +629,13 @@ TEST_F(TwoDevicesTest, ASlotPlayedOnOneDeviceIsRestoredOnTheOtherAndShownInItsLo
 
   // Loader, then the lobby: Play, then the third row (slot 2); _Sample past
   // the longest wait between two play-time saves, then the quit saves again.
-  const std::string inputA = Write("a.input",
-                                   "200 pointer down 0 580 410\n202 pointer up 0 580 410\n"
-                                   "230 pointer down 0 580 260\n232 pointer up 0 580 260\n");
+  // The lobby is built in the background, so how many frames it takes
+  // depends on the machine: Play is tapped until the slot menu must be open
+  // (where the same spot falls between two rows), then the row.
+  std::string tapsA;
+  for (int frame = 200; frame <= 280; frame += 40)
+    tapsA += std::to_string(frame) + " pointer down 0 580 410\n" + std::to_string(frame + 2) + " pointer up 0 580 410\n";
+  const std::string inputA = Write("a.input", tapsA + "310 pointer down 0 580 260\n312 pointer up 0 580 260\n");
   const std::string dumpA = (dir / "a.json").string();
   ASSERT_EQ(Run({"--headless", "--fixed-clock", "--seed", "1", "--save-dir", a.string(), "--cloud-dir",
                  cloud.string(), "--device-id", "devA", "--input", inputA, "--frames", "1000", "--dump-state", dumpA}),
