@@ -30,6 +30,9 @@
 #include "meta/panels/UIShopItem.h"
 #include "meta/panels/UIShopItemBought.h"
 #include "meta/panels/UIStoneMission.h"
+#include "meta/panels/NPCUI.h"
+#include "meta/panels/UIGuidStart.h"
+#include "meta/panels/UITelePost.h"
 
 namespace game {
 
@@ -65,6 +68,9 @@ void RegisterMetaTypes() {
   types.Register<UIStoneMission>("UIStoneMission");
   engine::Assets::RegisterConfigType<SOShopManager>("SOShopManager");
   engine::Assets::RegisterConfigType<SOShopItem>("SOShopItem");
+  types.Register<NPCUI>("NPCUI");
+  types.Register<UIGuidStart>("UIGuidStart");
+  types.Register<UITelePost>("UITelePost");
 }
 
 }  // namespace game
