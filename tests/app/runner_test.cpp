@@ -731,6 +731,7 @@ class TrapsAndWaterRun : public RunnerTest {
     engine::Preferences::Open(dir.string());
     game::DataManager store;
     store.SaveDataSlot("0");
+    store.EndStart();  // the slot has seen the first-play guide, which would take the control a few seconds in
     engine::Preferences::Close();
   }
   // Runs the replay for `frames` and returns the dump's scene.
