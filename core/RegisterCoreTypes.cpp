@@ -9,12 +9,16 @@
 #include "core/services/AudioManager.h"
 #include "core/services/DescriptionExist.h"
 #include "core/services/DescriptionManager.h"
+#include "core/services/EditKey.h"
 #include "core/services/EffectManager.h"
 #include "core/services/GameManager.h"
 #include "core/services/LoadScene.h"
 #include "core/services/LoadSceneGameObject.h"
 #include "core/services/ResourcesUIManager.h"
 #include "core/services/SafeArea.h"
+#include "core/services/SettingController.h"
+#include "core/services/SettingManager.h"
+#include "core/services/UpdateTextKey.h"
 #include "engine/data/Assets.h"
 #include "engine/data/TypeRegistry.h"
 
@@ -33,6 +37,10 @@ void RegisterCoreTypes() {
   types.Register<SafeArea>("SafeArea");
   types.Register<DescriptionManager>("DescriptionManager");
   types.Register<DescriptionExist>("DescriptionExist");
+  types.Register<SettingManager>("SettingManager");
+  types.Register<SettingController>("SettingController");
+  types.Register<EditKey>("EditKey");
+  types.Register<UpdateTextKey>("UpdateTextKey");
   engine::Assets::RegisterConfigType<SOEffectManager>("SOEffectManager");
   engine::Assets::RegisterConfigType<SOEffect>("SOEffect");
   engine::Assets::RegisterConfigType<SODescriptionManager>("SODescriptionManager");

@@ -36,6 +36,9 @@
 #include "meta/panels/UIShopItem.h"
 #include "meta/panels/UIShopItemBought.h"
 #include "meta/panels/UIStoneMission.h"
+#include "meta/panels/NPCUI.h"
+#include "meta/panels/UIGuidStart.h"
+#include "meta/panels/UITelePost.h"
 
 namespace game {
 
@@ -77,6 +80,9 @@ void RegisterMetaTypes() {
   types.Register<UIAdvertisement>("UIAdvertisement");
   types.Register<AddGold>("AddGold");
   engine::Assets::RegisterConfigType<SOID_ADS>("SOID_ADS");
+  types.Register<NPCUI>("NPCUI");
+  types.Register<UIGuidStart>("UIGuidStart");
+  types.Register<UITelePost>("UITelePost");
 }
 
 }  // namespace game

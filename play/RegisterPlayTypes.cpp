@@ -52,6 +52,9 @@
 #include "play/pets/SOPetManager.h"
 #include "play/pets/SkillMovePet.h"
 #include "play/pets/SkillPet.h"
+#include "play/npc/NPC.h"
+#include "play/npc/NPCGameObject.h"
+#include "play/npc/NPC_TUTORIAL.h"
 #include "play/player/ADSDie.h"
 #include "play/player/DamageReceiverOfPlayer.h"
 #include "play/player/PlayerAnimation.h"
@@ -93,6 +96,9 @@ namespace game {
 
 void RegisterPlayTypes() {
   auto& types = engine::TypeRegistry::Instance();
+  types.Register<NPCGameObject>("NPCGameObject");
+  types.Register<NPC_TUTORIAL>("NPC_TUTORIAL");
+  types.Register<NPC>("NPC");
   types.Register<PlayerController>("PlayerController");
   types.Register<PlayerInfor>("PlayerInfor");
   types.Register<PlayerMovement>("PlayerMovement");

@@ -232,8 +232,8 @@ void GameManager::OffAllPanel() {
 }
 
 bool GameManager::ActiveNPC() const {
-  auto* book = dynamic_cast<const Component*>(nPCInfor.nPCUI.get());
-  return book && book->gameObject()->activeInHierarchy();
+  const INPCUI* book = nPCInfor.nPCUI.get();
+  return book && book->Shown();
 }
 
 // ---- teleports ----

@@ -1,6 +1,6 @@
 #pragma once
-// What the scene flow asks of the scene's dialogue book. The book lives in
-// the meta layer above this one, so the hub reaches it through this.
+// What the scene flow and the NPCs ask of the scene's dialogue book. The
+// book lives in the meta layer above these, so they reach it through this.
 #include "engine/locale/LocalizedString.h"
 
 namespace game {
@@ -13,6 +13,12 @@ class INPCUI {
   virtual bool CheckEndText() = 0;
   // Opens the book on the text of `localizedString`.
   virtual void GetText(const engine::LocalizedString& localizedString) = 0;
+  // Turns the page to the text of `localizedString`.
+  virtual void NextText(const engine::LocalizedString& localizedString) = 0;
+  // Asks the book to close; refused while it is still opening or already closing.
+  virtual void EndText() = 0;
+  // The book's object is active in the scene.
+  virtual bool Shown() const = 0;
 };
 
 }  // namespace game

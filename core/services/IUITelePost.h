@@ -6,8 +6,8 @@ namespace game {
 class IUITelePost {
  public:
   virtual ~IUITelePost() = default;
-  // Closes the map when it is shown.
-  virtual void CheckActive() = 0;
+  // Closes the map when it is shown; whether it was.
+  virtual bool CheckActive() = 0;
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 
 #include "engine/data/FieldSet.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderContext.h"
 #include "engine/runtime/Random.h"
 
@@ -183,10 +184,13 @@ void ParticleSystem::Simulate(float dt) {
   std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
 
   if (emitting_) {
-    while (nextBurst_ < bursts.size() && bursts[nextBurst_].time <= time_) Emit(bursts[nextBurst_++].count);
+    // The quality level thins every emission alike.
+    const float emission = QualitySettings::Current().particleEmission;
+    while (nextBurst_ < bursts.size() && bursts[nextBurst_].time <= time_)
+      Emit(static_cast<int>(std::lround(static_cast<float>(bursts[nextBurst_++].count) * emission)));
     // At most what there is room for, so any rate set in play converts to an int.
     const float room = static_cast<float>(std::max(0, maxParticles - particleCount()));
-    emitCarry_ += rateOverTime * dt;
+    emitCarry_ += rateOverTime * emission * dt;
     emitCarry_ = emitCarry_ >= 0 ? std::min(emitCarry_, room) : 0;  // NaN too
     int n = static_cast<int>(emitCarry_);
     emitCarry_ -= static_cast<float>(n);

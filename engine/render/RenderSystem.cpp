@@ -12,6 +12,7 @@
 #include "engine/render/MaterialMask.h"
 #include "engine/render/NullGraphics.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/SdlGraphics.h"
 #include "engine/render/SpriteRenderer.h"
@@ -145,12 +146,13 @@ void RenderSystem::DrawLights(const RenderContext& context) {
       ambient.b += l->color.b * l->intensity;
     }
   Graphics& g = *graphics_;
+  const bool pointLights = QualitySettings::Current().pointLights;
   g.BeginLayer(ambient);
   const int segments = 48;
   std::vector<Vertex> verts;
   std::vector<int> idx;
   for (Light2D* l : lights) {
-    if (l->lightType != Light2DType::Point || l->pointLightOuterRadius <= 0) continue;
+    if (l->lightType != Light2DType::Point || l->pointLightOuterRadius <= 0 || !pointLights) continue;
     verts.clear();
     idx.clear();
     Vector2 c = context.ToFrame(l->transform()->position());

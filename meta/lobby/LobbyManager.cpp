@@ -48,6 +48,7 @@ void LobbyManager::Fields(FieldSet& f) {
   f("select", select);
   f("rectTransformSelect", rectTransformSelect);
   f("selectAccount", selectAccount);
+  f("settingManager", settingManager);
 }
 
 void LobbyManager::Methods(MethodSet& m) {
@@ -76,6 +77,7 @@ DataManager* LobbyManager::StoreFor(const char* operation) const {
 
 void LobbyManager::Awake() {
   Singleton<LobbyManager>::Awake();
+  if (Instance() == this) ILobbySetting::Register(this);
   DataManager* store = StoreFor("the lobby's creation");
   if (!store) return;
   store->ReferenceToServer();
@@ -202,7 +204,8 @@ void LobbyManager::ResetLoad() {
   store->LoadKeyUserID();
   store->LoadDataSetting();
   LoadLobby();
-  Log::Info("LobbyManager: the settings panel is not in this build yet; its LoadData is skipped");
+  if (SettingManager* settings = settingManager.get()) settings->LoadData();
+  else Log::Error("LobbyManager on '{}': no settings panel (settingManager), so the settings are not shown again", name());
 }
 
 void LobbyManager::SaveUserInfor(const std::optional<std::string>& name, const std::optional<std::string>& age,
@@ -232,7 +235,8 @@ const game::PlayerDataInfor& LobbyManager::PlayerInfor() const {
   return store ? store->playerDataInfor : none;
 }
 
-void LobbyManager::SaveSetting(float dataQuality, float dataAudioBackground, float dataAudioEffect, int language) {
+void LobbyManager::SaveSetting(float dataQuality, float dataAudioBackground, float dataAudioEffect,
+                               std::int32_t language) {
   if (DataManager* store = StoreFor("SaveSetting"))
     store->SaveDataSetting(dataQuality, dataAudioBackground, dataAudioEffect, language);
 }

@@ -12,6 +12,8 @@
 
 #include "core/foundation/Singleton.h"
 #include "core/save/DataManager.h"
+#include "core/services/ILobbySetting.h"
+#include "core/services/SettingManager.h"
 #include "engine/runtime/Task.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
@@ -21,7 +23,7 @@
 namespace game {
 using namespace engine;
 
-class LobbyManager : public Singleton<LobbyManager> {
+class LobbyManager : public Singleton<LobbyManager>, public ILobbySetting {
  public:
   static constexpr Color kLabelMarked{0.5f, 0.5f, 0.5f, 1};
   static constexpr Color kLabelPlain{1, 1, 1, 1};
@@ -36,6 +38,7 @@ class LobbyManager : public Singleton<LobbyManager> {
   std::vector<ListSelect> select;
   Ref<RectTransform> rectTransformSelect;  // the marker
   Ref<GameObject> selectAccount;
+  Ref<SettingManager> settingManager;  // the lobby's settings panel
 
   // h:m:s, hours with at least two digits, minutes and seconds with two.
   static std::string FormatPlayTime(std::int64_t seconds);
@@ -44,7 +47,7 @@ class LobbyManager : public Singleton<LobbyManager> {
   void Methods(MethodSet& m) override;
   void OnLoaded(LoadContext& ctx) override;
 
-  // Registers, connects the store to the cloud, loads the stored user id
+  // Registers (also as the settings panel's lobby), connects the store to the cloud, loads the stored user id
   // (only when there is one), the settings, and fills the slot rows.
   void Awake() override;
   // The cover fade.
@@ -71,7 +74,8 @@ class LobbyManager : public Singleton<LobbyManager> {
   void SaveUserID(const std::string& userID);
   const std::string& GetUserID();
   const game::PlayerDataInfor& PlayerInfor() const;
-  void SaveSetting(float dataQuality, float dataAudioBackground, float dataAudioEffect, int language);
+  void SaveSetting(float dataQuality, float dataAudioBackground, float dataAudioEffect,
+                   std::int32_t language) override;
   bool CheckUserID() const;
   bool CheckUserADS() const;
   bool CheckUserName();

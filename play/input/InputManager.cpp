@@ -34,6 +34,8 @@ void InputManager::Fields(FieldSet& f) {
   f("defaultPosition", defaultPosition);
   f("joyStick", joyStick);
   f("stick", stick);
+  f("inputController", inputController);
+  f("settingManager", settingManager);
 }
 
 void InputManager::Methods(MethodSet& m) {
@@ -126,6 +128,8 @@ void InputManager::EndDash() {
 }
 
 void InputManager::Start() {
+  inputController = FindObjectOfType<SettingController>(true);
+  settingManager = FindObjectOfType<SettingManager>(true);
   for (IInGamePanel* panel : FindObjectsOfType<IInGamePanel>(true)) {
     Ref<IInGamePanel>& slot = panel->PanelKind() == IInGamePanel::Kind::Inventory ? uIChest : dutyManager;
     if (!slot) slot = panel;
@@ -136,6 +140,8 @@ void InputManager::OffAllPanel() {
   // The in-game panels close here, in a fixed order, as each comes into play.
   if (IInGamePanel* chest = uIChest.get()) chest->OffPanel();
   if (IInGamePanel* duty = dutyManager.get()) duty->OffPanel();
+  if (SettingManager* settings = settingManager.get()) settings->OffPanel();
+  if (SettingController* keys = inputController.get()) keys->OffPanel();
 }
 
 float InputManager::ScreenScale() {

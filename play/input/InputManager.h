@@ -6,6 +6,8 @@
 // scene shows one. Handlers are bound to the controls by EventTrigger and
 // read the pointer from PointerEventData::Current().
 #include "core/foundation/Singleton.h"
+#include "core/services/SettingController.h"
+#include "core/services/SettingManager.h"
 #include "core/services/SafeArea.h"
 #include "engine/runtime/Event.h"
 #include "engine/runtime/Math.h"
@@ -42,6 +44,9 @@ class InputManager : public Singleton<InputManager> {
   Ref<RectTransform> stick;  // the knob, a child of joyStick
   Ref<IInGamePanel> uIChest;      // the inventory panel, found at start
   Ref<IInGamePanel> dutyManager;  // the mission panel, found at start
+  // The in-game panels the close-all closes, found at start (inactive ones too).
+  Ref<SettingController> inputController;
+  Ref<SettingManager> settingManager;
 
   void Fields(FieldSet& f) override;
   void Methods(MethodSet& m) override;

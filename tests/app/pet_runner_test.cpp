@@ -44,12 +44,14 @@ class PetRunnerTest : public ::testing::Test {
     fs::remove_all(dir, ignored);
   }
 
-  // Slot "0" chosen and its resources naming the pet, through the store's own operations.
+  // Slot "0" chosen, past its first-play guide, and its resources naming the
+  // pet, through the store's own operations.
   void Plant(TypeResourcesItemData pet, std::optional<float> hp = std::nullopt) {
     engine::Preferences::Open(dir.string());
     {
       game::DataManager store;
       store.SaveDataSlot("0");
+      store.EndStart();
       store.UpDateUIResourcesPet(pet);
       if (hp) store.SaveDataUIResources(-1, *hp, -1, -1);
     }

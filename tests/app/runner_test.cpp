@@ -25,11 +25,13 @@
 #include "core/RegisterCoreTypes.h"
 #include "core/save/BossData.h"
 #include "core/save/DataManager.h"
+#include "core/save/KeyData.h"
 #include "core/save/LoadSceneData.h"
 #include "core/save/PlayerDataInfor.h"
 #include "core/save/PositionPlayer.h"
 #include "core/save/SaveGame.h"
 #include "core/save/SaveJson.h"
+#include "core/save/SettingPara.h"
 #include "core/save/StoneData.h"
 #include "core/save/TelePost.h"
 #include "core/save/UIItemData.h"
@@ -139,6 +141,15 @@ class RunnerTest : public ::testing::Test {
     const fs::path path = dir / name;
     std::ofstream(path) << text;
     return path.string();
+  }
+
+  // The replays play a slot that has seen the first-play guide, which would
+  // take the control a few seconds in; `record` is what else the slot holds.
+  void PlantSeenGuide(game::UIResourcesData record = {}) const {
+    record.start = false;
+    engine::Preferences::Open(dir.string());
+    game::SaveGame::SaveData(game::SaveJson::Write(record), "Key_ResourcesKey_Slot", false);
+    engine::Preferences::Close();
   }
 
   fs::path dir;
@@ -271,6 +282,7 @@ TEST_F(RunnerTest, StopSignalsEndTheGameThroughItsQuit) {
 // hanging wall to the exit: Valley starts at its start side and fades in, and
 // the store keeps the checkpoint.
 TEST_F(RunnerTest, TheSampleRunOverTheJumpsEndsInValleysStartSide) {
+  PlantSeenGuide();
   const std::string dump = (dir / "state.json").string();
   ASSERT_EQ(Run({"--headless", "--scene", "_Sample", "--fixed-clock", "--seed", "1", "--frames", "1500", "--input",
                  GAME_FIXTURE_DIR "/play/sample_to_valley.input", "--dump-state", dump}),
@@ -331,6 +343,7 @@ TEST_F(RunnerTest, TheSampleRunOverTheJumpsEndsInValleysStartSide) {
 // and answers "no" while the death clip plays: _Sample reloads behind the
 // fade, the hero back at the checkpoint with half health and mana.
 TEST_F(RunnerTest, DyingOnTheSpikesAndAnsweringNoContinuesAtTheCheckpointWithHalf) {
+  PlantSeenGuide();
   const std::string dump = (dir / "state.json").string();
   ASSERT_EQ(Run({"--headless", "--scene", "_Sample", "--fixed-clock", "--seed", "1", "--frames", "900", "--input",
                  GAME_FIXTURE_DIR "/play/sample_spikes_continue.input", "--dump-state", dump}),
@@ -385,6 +398,7 @@ TEST_F(RunnerTest, TheCombatReplayBreaksTheNearCrateWithBothCombosAndDashes) {
   // The dash comes at frame 530 and cools down for 60 frames; a cast fits in between.
   constexpr int kFrames = 575;
   constexpr int kEarth = 0;  // the hero's surface kinds: earth, plank, stone, mud
+  PlantSeenGuide();
 
   const std::string dump = (dir / "state.json").string();
   ASSERT_EQ(Run({"--headless", "--scene", "_Sample", "--fixed-clock", "--seed", "1", "--frames",
@@ -445,6 +459,7 @@ TEST_F(RunnerTest, TheAimedBoltBreaksTheFarCrateAndPaysItsMana) {
   const std::string key = "Key_ResourcesKey_Slot";
   {
     game::UIResourcesData equipped;
+    equipped.start = false;  // the guide was seen
     equipped.typeResourcesItemData = game::TypeResourcesItemData::Skill_2;
     engine::Preferences::Open(dir.string());
     game::SaveGame::SaveData(game::SaveJson::Write(equipped), key, false);
@@ -491,6 +506,7 @@ class EnemyLootTest : public RunnerTest {
   static constexpr int kFrameB = 1891;  // the first pass past the goblin's return moment (play time 131)
 
   void Plant() {
+    PlantSeenGuide();
     game::StoneData stones;
     for (auto [id, time] : {std::pair{kCaster, 50}, {kChest, 0}, {kPickup, -1}})
       stones.Add(id, game::TypeResourcesScenes::_Sample, time);
@@ -715,6 +731,7 @@ class TrapsAndWaterRun : public RunnerTest {
     engine::Preferences::Open(dir.string());
     game::DataManager store;
     store.SaveDataSlot("0");
+    store.EndStart();  // the slot has seen the first-play guide, which would take the control a few seconds in
     engine::Preferences::Close();
   }
   // Runs the replay for `frames` and returns the dump's scene.

@@ -1,5 +1,5 @@
 #pragma once
-// The level-play fixture with the meta game's types registered too, so the
+// The level-play fixture (every layer's types registered), so the
 // shipped Lobby loads whole; and helpers to open it and tap its controls
 // through the real input layer.
 #include <functional>
@@ -18,7 +18,6 @@ namespace game::test {
 
 class MetaTest : public PlayTest {
  protected:
-
   static LobbyManager& Lobby() { return *LobbyManager::Instance(); }
   static DataManager& LobbyStore() { return *Lobby().dataManager; }
   // An object of the lobby's canvas by its path under it ("MainMenu/Play").

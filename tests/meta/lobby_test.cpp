@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/cloud/CloudServices.h"
+#include "engine/locale/LocalizationSettings.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
@@ -143,17 +144,23 @@ TEST_F(LobbyTest, TheHeroGreetsATapWithABubbleSeenOnlyWhileItGrows) {
   EXPECT_FALSE(bubble.activeSelf());
 }
 
-// After a sign-in the lobby reloads the id and the settings and fills the
-// rows again; the settings panel's reload waits for that panel, with one line.
-TEST_F(LobbyTest, ResetLoadRefillsTheRowsAndSaysTheSettingsPanelIsNotHereYet) {
+// After a sign-in the lobby reloads the id and the settings, fills the rows
+// again and shows the settings just loaded on its settings panel.
+TEST_F(LobbyTest, ResetLoadRefillsTheRowsAndShowsTheReloadedSettings) {
   OpenLobby();
   Plant("Key_UserID", "abc");
   Plant("Key_TimePlayGame1", "59");
+  Plant("Key_Setting", R"({"quality":1,"audioBackground":0.3,"audioEffect":0,"language":1})");
   LogCapture log;
   Lobby().ResetLoad();
   EXPECT_EQ(LobbyStore().userID, "abc");
   ExpectRow(1, true, "00:00:59");
-  EXPECT_EQ(log.Count("settings panel"), 1);
+  SettingManager& panel = *Lobby().settingManager;
+  EXPECT_EQ(panel.sliderQuality->value(), 1);
+  EXPECT_EQ(panel.sliderAudioBackground->value(), 3);
+  EXPECT_EQ(panel.sliderAudioEffect->value(), 0);
+  EXPECT_TRUE(panel.offAudioEffect->activeSelf());
+  EXPECT_EQ(engine::LocalizationSettings::SelectedLocaleIndex(), 1);
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
@@ -223,7 +230,8 @@ TEST_F(ClearDataTest, AFailedClearChangesNothingAndTakesTheOverlayDownWithAToast
   EXPECT_FALSE(Overlay().activeSelf()) << "the overlay does not stay up";
   EXPECT_TRUE(GameManager::Instance()->AllowActiveLoading);
   EXPECT_FALSE(LobbyObject("ClearDataPanel").activeSelf());
-  EXPECT_EQ(Toasts(), std::vector<std::string>{"Something went wrong. Please try again."});
+  // The stored settings chose the second locale.
+  EXPECT_EQ(Toasts(), std::vector<std::string>{"Une erreur est survenue. Réessayez."});
   ExpectRow(0, true, "01:02:05");
   ExpectRow(1, true, "00:00:59");
   EXPECT_EQ(Stored("Key_TimePlayGame0"), "3725");

@@ -44,6 +44,8 @@ class ShopTest : public MetaTest {
     WaitUntilHeroRests();
   }
   void StartWithGold(int gold, bool guideDone = true) {
+    // A new player's record, whose guide is still to come (the store carries it over to the slot).
+    if (!guideDone) PlantRecord(TypeResourcesKey::Key_Resources, UIResourcesData{});
     PlantSlot([&](DataManager& s) {
       s.SaveDataUIResources(gold, -1, -1, -1);
       if (guideDone) s.EndStart();

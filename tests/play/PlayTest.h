@@ -1,9 +1,11 @@
 #pragma once
-// The services fixture with level play's types registered too, so scenes and
-// templates of data/ load whole; and helpers to read the hero and press the
+// The services fixture with level play's and the meta game's types
+// registered too, so scenes and templates of data/ (which hold the dialogue
+// book, the guide and the teleport map) load whole; and helpers to read the hero and press the
 // on-screen controls through the real input layer.
 #include <string>
 
+#include "core/save/UIResourcesData.h"
 #include "core/services/GameManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/input/Input.h"
@@ -25,6 +27,15 @@ class PlayTest : public ServicesTest {
     ServicesTest::SetUp();
     RegisterPlayTypes();
     RegisterMetaTypes();  // the shipped scenes hold the meta game's panels too
+    // Level play runs on a slot that has seen the first-play guide, which
+    // would otherwise take the control a few seconds in; the guide's own
+    // tests plant a fresh record.
+    PlantRecord(TypeResourcesKey::Key_Resources, GuideSeen());
+  }
+  static UIResourcesData GuideSeen() {
+    UIResourcesData seen;
+    seen.start = false;
+    return seen;
   }
 
   // ---- the hero ----

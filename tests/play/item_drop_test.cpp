@@ -163,7 +163,7 @@ TEST_F(DropTest, ACollectorDestroyedInFlightSendsTheDropBackUncredited) {
 }
 
 TEST_F(DropTest, EachKindCredits) {
-  UIResourcesData planted;
+  UIResourcesData planted = GuideSeen();
   planted.hp = 50;
   planted.mana = 40;
   PlantRecord(TypeResourcesKey::Key_Resources, planted);

@@ -69,7 +69,7 @@ class SampleRunTest : public PlayTest {
     }
   }
 
-  UIResourcesData planted;
+  UIResourcesData planted = GuideSeen();
 };
 
 TEST_F(SampleRunTest, TheStretchPlaysThroughFromThePlantedSlot) {

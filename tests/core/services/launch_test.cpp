@@ -19,6 +19,8 @@
 #include "engine/data/TypeRegistry.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Log.h"
+#include "meta/RegisterMetaTypes.h"
+#include "play/RegisterPlayTypes.h"
 #include "tests/core/save/DataManagerFixture.h"
 #include "tests/support/LoopbackServer.h"
 
@@ -74,6 +76,9 @@ class LaunchTest : public DataManagerTest {
  protected:
   void SetUp() override {
     DataManagerTest::SetUp();
+    // The hub's template carries the dialogue book and the teleport map of the meta layer.
+    RegisterPlayTypes();
+    RegisterMetaTypes();
     TypeRegistry::Instance().Register<OverlayProbe>("OverlayProbe");
     overlay = {};
     Plant("Key_UserADS", "True");

@@ -19,6 +19,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Time.h"
 #include "engine/ui/Slider.h"
+#include "meta/RegisterMetaTypes.h"
 #include "tests/core/services/HubScene.h"
 #include "tests/core/services/ServicesTest.h"
 
@@ -42,6 +43,8 @@ struct Trace {
 class SceneFlowTest : public ServicesTest {
  protected:
   GameManager& StartHub(const HubScene& s = {.sound = true}) {
+    // The scenes loaded by name carry the hub's template, with the dialogue book and the teleport map of the meta layer.
+    RegisterMetaTypes();
     TypeRegistry::Instance().Register<HubRecorder>("HubRecorder");
     EXPECT_NE(LoadSceneJson(HubSceneJson(s), "Level"), nullptr);
     Step(1);  // the scene starts

@@ -37,12 +37,18 @@ class StandInBook : public Behaviour, public INPCUI {
     return was;
   }
   void GetText(const LocalizedString& s) override { Calls().push_back("text " + s.entry); }
+  void NextText(const LocalizedString& s) override { Calls().push_back("page " + s.entry); }
+  void EndText() override { Calls().push_back("end"); }
+  bool Shown() const override { return gameObject()->activeInHierarchy(); }
 };
 
 // The teleport map: closes when asked.
 class StandInMap : public Behaviour, public IUITelePost {
  public:
-  void CheckActive() override { Calls().push_back("map"); }
+  bool CheckActive() override {
+    Calls().push_back("map");
+    return true;
+  }
 };
 
 struct Row {

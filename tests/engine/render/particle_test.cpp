@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <limits>
 
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/runtime/Application.h"
 #include "engine/scene/GameObject.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
@@ -33,6 +37,31 @@ TEST_F(ParticleTest, EmitsAtItsRateAndBurstsAndParticlesDieOfAge) {
   EXPECT_EQ(b->particleCount(), 8);
   StepSeconds(0.5f);  // the first five are past their second of life
   EXPECT_EQ(b->particleCount(), 3);
+}
+
+// The quality level thins the emission as the content's quality.json says.
+TEST_F(ParticleTest, TheLowQualityLevelEmitsAsItsLevelSays) {
+  const std::string before = Application::ContentDirectory();
+  const auto content = std::filesystem::temp_directory_path() / "game-quality-test";
+  std::filesystem::create_directories(content);
+  std::ofstream(content / "quality.json")
+      << R"({"levels": [{"name": "Low", "particleEmission": 0.5, "pointLights": false}, {"name": "High"}]})";
+  Application::SetContentDirectory(content.string());
+  const struct {
+    int level;
+    int particles;
+  } kRows[] = {{0, 15}, {1, 30}, {5, 30}};
+  for (const auto& row : kRows) {
+    SCOPED_TRACE(row.level);
+    Application::SetQualityLevel(row.level);
+    ParticleSystem* ps = Make(R"("rateOverTime": 30, "duration": 5, "startLifetime": {"min": 10, "max": 10})");
+    Step(60);
+    EXPECT_EQ(ps->particleCount(), row.particles);
+    EXPECT_EQ(QualitySettings::Current().pointLights, row.level != 0);
+  }
+  Application::SetQualityLevel(0);
+  Application::SetContentDirectory(before);
+  QualitySettings::Reset();
 }
 
 TEST_F(ParticleTest, AuthoredEmissionAboveTheLimitsIsALoadError) {

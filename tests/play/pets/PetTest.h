@@ -18,6 +18,7 @@ class PetTest : public PlayTest {
     planted.typeResourcesItemDataPet = pet;
     planted.hp = hp;
     planted.mana = mana;
+    planted.start = false;  // a returning player: the first-play guide is behind them
     PlantRecord(TypeResourcesKey::Key_Resources, planted);
     StartSample();
     TakeAwaySpikes();

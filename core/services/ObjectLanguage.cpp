@@ -1,0 +1,9 @@
+#include "core/services/ObjectLanguage.h"
+
+#include "engine/data/FieldSet.h"
+
+namespace game {
+
+void ObjectLanguage::Fields(FieldSet& f) { f("toggles", toggles); }
+
+}  // namespace game

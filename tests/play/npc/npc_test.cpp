@@ -1,0 +1,172 @@
+// The three kinds of NPC in a small arena with the real hero, the hub's
+// dialogue book and prompts tapped through the input layer: a one-line NPC,
+// the sage's three pages and the villager's own typed panel.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/locale/LocalizationSettings.h"
+#include "engine/runtime/Log.h"
+#include "engine/ui/Text.h"
+#include "meta/panels/NPCUI.h"
+#include "play/npc/NPC.h"
+#include "play/npc/NPCGameObject.h"
+#include "play/npc/NPC_TUTORIAL.h"
+#include "tests/play/PlayTest.h"
+
+namespace game::test {
+namespace {
+
+using namespace engine;
+
+constexpr float kFloorY = -2.2f;
+
+class NPCTest : public PlayTest {
+ protected:
+  void StartArena(bool guidePending = false) {
+    UIResourcesData resources = GuideSeen();
+    resources.start = guidePending;
+    PlantRecord(TypeResourcesKey::Key_Resources, resources);
+    ASSERT_NE(LoadFixtureScene("play/scenes/NPC_Talk.scene.json"), nullptr);
+    WaitOutFadeIn();
+    WaitUntilHeroRests();
+  }
+  void PlaceHero(float x) {
+    Hub().rigid->SetPosition({x, kFloorY});
+    Step(20);
+  }
+  void TapAt(Vector2 at) {
+    Touch(0, TouchPhase::Began, at);
+    Step(1);
+    Touch(0, TouchPhase::Ended, at);
+    Step(1);
+  }
+  static Vector2 PointOf(GameObject& o) { return o.GetComponent<RectTransform>()->ScreenPosition(); }
+  void TapPrompt(const std::string& npc) {
+    TapAt(PointOf(*GameObject::Find(npc)->transform()->Find("Prompt/Button")->gameObject()));
+  }
+  void TapBook() { TapAt(PointOf(*Book().gameObject())); }
+  static NPCUI& Book() { return *FindObjectOfType<NPCUI>(true); }
+  static std::string Page() { return Book().textLabel->text; }
+  static bool PromptShown(const std::string& npc) {
+    return GameObject::Find(npc)->transform()->Find("Prompt")->gameObject()->activeSelf();
+  }
+  // Until the book has opened fully (or closed).
+  void WaitOpen() {
+    for (int i = 0; i < 120 && Book().rectTransform->sizeDelta().x < NPCUI::kOpenWidth; ++i) Step(1);
+  }
+  void WaitClosed() {
+    for (int i = 0; i < 120 && Book().Shown(); ++i) Step(1);
+    Step(2);
+  }
+  static std::string Text(const LocalizedString& s) { return s.GetLocalizedString(); }
+};
+
+TEST_F(NPCTest, OneLineOpensTheBookATapWhileOpeningIsRefusedAndTheNextClosesIt) {
+  StartArena();
+  PlaceHero(-1.5f);
+  ASSERT_TRUE(PromptShown("Talker"));
+  TapPrompt("Talker");
+  EXPECT_TRUE(Book().Shown());
+  EXPECT_EQ(GameManager::Instance()->GetIDNPCUIInfor(), GameObject::Find("Talker")->GetInstanceID());
+  EXPECT_EQ(Page(), Text({"Table", "Tutorial_2"}));
+  EXPECT_FALSE(Hub().enabled()) << "no control while it talks";
+  EXPECT_FALSE(PromptShown("Talker"));
+
+  TapBook();  // still opening: the speaker hears it, the book stays
+  EXPECT_TRUE(Book().Shown());
+  EXPECT_FALSE(Book().endNPCUI);
+  WaitOpen();
+  TapBook();
+  EXPECT_TRUE(Book().endNPCUI) << "closing";
+  WaitClosed();
+  EXPECT_FALSE(Book().Shown());
+  EXPECT_TRUE(PromptShown("Talker"));
+  EXPECT_TRUE(Hub().enabled());
+}
+
+TEST_F(NPCTest, WhileTheGuideIsPendingTheLinesPromptDoesNothing) {
+  StartArena(true);
+  PlaceHero(-1.5f);
+  // The guide of this arena is none: only the slot's flag is set.
+  Hub().ActivePlayer(true, false);
+  TapPrompt("Talker");
+  EXPECT_FALSE(Book().Shown());
+  EXPECT_TRUE(PromptShown("Talker"));
+}
+
+// The sage: pages 0 to 2 labelled "Next", "Next", "OK"; the third tap
+// closes; a second NPC in the scene is never moved by the sage's taps.
+TEST_F(NPCTest, TheSageTurnsThreePagesLabelledNextNextOKAndTheThirdTapCloses) {
+  StartArena();
+  PlaceHero(5.5f);
+  ASSERT_TRUE(PromptShown("NPC_Tutorial"));
+  TapPrompt("NPC_Tutorial");
+  auto& sage = *FindObjectOfType<NPC_TUTORIAL>();
+  GameObject& tag = *sage.textLabel->gameObject();
+  EXPECT_TRUE(tag.activeSelf());
+  const std::string next = Text({"Table", "Next"}), ok = Text({"Table", "OK"});
+  const std::string labels[] = {next, next, ok};
+  for (int page = 0; page < 3; ++page) {
+    SCOPED_TRACE(page);
+    WaitOpen();
+    EXPECT_EQ(sage.index, page);
+    EXPECT_EQ(Page(), Text(sage.localizedStrings[page]));
+    EXPECT_EQ(sage.textLabel->text, labels[page]);
+    EXPECT_FALSE(Hub().enabled());
+    TapBook();
+  }
+  EXPECT_TRUE(Book().endNPCUI);
+  WaitClosed();
+  EXPECT_FALSE(tag.activeSelf());
+  EXPECT_TRUE(PromptShown("NPC_Tutorial"));
+  EXPECT_TRUE(Hub().enabled());
+  EXPECT_FALSE(PromptShown("Talker")) << "the other NPC's prompt stays as it was";
+}
+
+// The villager types a line a character per wordSpeed; a new line stops the
+// earlier typing; the last line offers the way back to the meadow.
+TEST_F(NPCTest, TheVillagerTypesEachLineAloneAndOffersTheLoadButtonOnTheLast) {
+  StartArena();
+  PlaceHero(11.5f);
+  NPC& villager = *FindObjectOfType<NPC>();
+  ASSERT_TRUE(villager.speechBubble->activeSelf());
+  TapPrompt("NPC_Villager");
+  ASSERT_TRUE(villager.dialoguePanel->activeSelf());
+  const int frames = static_cast<int>(villager.wordSpeed * 60 * 4);
+  Step(frames);
+  const std::string typed = villager.dialogueText->text;
+  EXPECT_GT(typed.size(), 2u);
+  EXPECT_LT(typed.size(), villager.dialogue[0].size());
+  EXPECT_EQ(villager.dialogue[0].rfind(typed, 0), 0u);
+
+  TapAt(PointOf(*villager.conButton));  // mid-line
+  EXPECT_EQ(villager.index, 1);
+  StepSeconds(villager.wordSpeed * static_cast<float>(villager.dialogue[1].size() + 20));
+  EXPECT_EQ(villager.dialogueText->text, villager.dialogue[1]) << "nothing of the first line mixed in";
+  EXPECT_FALSE(villager.loadButton->activeSelf());
+  TapAt(PointOf(*villager.conButton));
+  EXPECT_TRUE(villager.loadButton->activeSelf()) << "the last line offers the way back";
+}
+
+TEST_F(NPCTest, BadPagesAndLoadIndexesAreLoadErrors) {
+  const struct {
+    const char* what;
+    const char* object;
+    const char* says;
+  } kRows[] = {
+      {"fewer pages than str", R"({"template":"NPC_Tutorial","id":1,"overrides":{"NPC_TUTORIAL":{"str":["1","2","3","4"]}}})",
+       "NPC_Tutorial.NPC_TUTORIAL.localizedStrings: has 3 pages for the 4 of str"},
+      {"a load index outside the build", R"({"template":"NPC_Villager","id":1,"overrides":{"NPC":{"LoadButtonIndex":42}}})",
+       "NPC_Villager.NPC.LoadButtonIndex: 42 is no build index of build.json"},
+  };
+  for (const auto& row : kRows) {
+    SCOPED_TRACE(row.what);
+    LogCapture log;
+    EXPECT_EQ(LoadSceneJson(std::string(R"({"objects":[)") + row.object + "]}", "Level"), nullptr);
+    EXPECT_TRUE(log.Contains(row.says)) << row.says;
+  }
+}
+
+}  // namespace
+}  // namespace game::test
