@@ -33,7 +33,19 @@ CloudFile::CloudFile(const std::string& directory, int busyTimeoutMs) {
   std::filesystem::create_directories(directory, ec);
   const std::string path = (std::filesystem::path(directory) / kFileName).string();
   int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-  if (rc != SQLITE_OK) Fail("cannot open " + path, rc);
+  // SQLite hands back a handle even when the open fails, and a throwing constructor runs no destructor:
+  // close it here on every failed road.
+  try {
+    if (rc != SQLITE_OK) Fail("cannot open " + path, rc);
+    Prepare(busyTimeoutMs);
+  } catch (...) {
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    throw;
+  }
+}
+
+void CloudFile::Prepare(int busyTimeoutMs) {
   sqlite3_busy_timeout(db_, busyTimeoutMs);
   Run("PRAGMA journal_mode=WAL", {});
   Run("PRAGMA synchronous=NORMAL", {});

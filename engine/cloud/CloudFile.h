@@ -31,6 +31,7 @@ class CloudFile {
            const std::function<void(const std::vector<std::string>&)>& row = {});
 
  private:
+  void Prepare(int busyTimeoutMs);  // time-out, journal and tables on a freshly opened file
   [[noreturn]] void Fail(const std::string& what, int rc);
   sqlite3* db_ = nullptr;
 };
