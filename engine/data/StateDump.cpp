@@ -20,43 +20,46 @@ class PathCodec : public RefCodec {
 
 }  // namespace
 
-OrderedJson DumpState() {
+OrderedJson DumpObject(const GameObject& go) {
   PathCodec codec;
+  OrderedJson o;
+  o["path"] = go.Path();
+  o["tag"] = go.tag;
+  o["layer"] = go.layer;
+  o["activeSelf"] = go.activeSelf();
+  o["activeInHierarchy"] = go.activeInHierarchy();
+  Vector3 p = go.transform()->position();
+  o["position"] = {{"x", p.x}, {"y", p.y}, {"z", p.z}};
+  Vector3 s = go.transform()->localScale();
+  o["localScale"] = {{"x", s.x}, {"y", s.y}, {"z", s.z}};
+  OrderedJson comps = OrderedJson::array();
+  for (auto& c : go.components()) {
+    OrderedJson cj;
+    cj["type"] = c->TypeName();
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) cj["enabled"] = b->enabled();
+    OrderedJson fields = OrderedJson::object();
+    FieldSet f(fields, &codec);
+    c->Fields(f);
+    cj["fields"] = std::move(fields);
+    std::vector<std::pair<std::string, std::string>> state;
+    c->DescribeState(state);
+    if (!state.empty()) {
+      OrderedJson sj = OrderedJson::object();
+      for (auto& [name, text] : state) sj[name] = text;
+      cj["state"] = std::move(sj);
+    }
+    comps.push_back(std::move(cj));
+  }
+  o["components"] = std::move(comps);
+  return o;
+}
+
+OrderedJson DumpState() {
   OrderedJson scenes = OrderedJson::array();
   for (Scene* s : SceneManager::LoadedScenes()) {
     OrderedJson objects = OrderedJson::array();
     for (auto& go : s->objects()) {
-      if (!go->IsAlive()) continue;
-      OrderedJson o;
-      o["path"] = go->Path();
-      o["tag"] = go->tag;
-      o["layer"] = go->layer;
-      o["activeSelf"] = go->activeSelf();
-      o["activeInHierarchy"] = go->activeInHierarchy();
-      Vector3 p = go->transform()->position();
-      o["position"] = {{"x", p.x}, {"y", p.y}, {"z", p.z}};
-      Vector3 s = go->transform()->localScale();
-      o["localScale"] = {{"x", s.x}, {"y", s.y}, {"z", s.z}};
-      OrderedJson comps = OrderedJson::array();
-      for (auto& c : go->components()) {
-        OrderedJson cj;
-        cj["type"] = c->TypeName();
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) cj["enabled"] = b->enabled();
-        OrderedJson fields = OrderedJson::object();
-        FieldSet f(fields, &codec);
-        c->Fields(f);
-        cj["fields"] = std::move(fields);
-        std::vector<std::pair<std::string, std::string>> state;
-        c->DescribeState(state);
-        if (!state.empty()) {
-          OrderedJson sj = OrderedJson::object();
-          for (auto& [name, text] : state) sj[name] = text;
-          cj["state"] = std::move(sj);
-        }
-        comps.push_back(std::move(cj));
-      }
-      o["components"] = std::move(comps);
-      objects.push_back(std::move(o));
+      if (go->IsAlive()) objects.push_back(DumpObject(*go));
     }
     scenes.push_back({{"scene", s->name()}, {"objects", std::move(objects)}});
   }

@@ -8,6 +8,8 @@
 namespace engine {
 
 OrderedJson DumpState();
+// One object's entry of the dump: what a tool reading the game as it runs sees of it.
+OrderedJson DumpObject(const GameObject& object);
 bool WriteStateDump(const std::string& path);
 
 }  // namespace engine
