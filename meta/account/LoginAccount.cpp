@@ -1,8 +1,8 @@
 #include "meta/account/LoginAccount.h"
 
-#include "core/account/AppleLogin.h"
-#include "core/account/EvenLogin.h"
-#include "core/account/GoogleAccount.h"
+#include "meta/account/AppleLogin.h"
+#include "meta/account/EvenLogin.h"
+#include "meta/account/GoogleAccount.h"
 #include "core/services/GameManager.h"
 #include "engine/cloud/CloudServices.h"
 #include "engine/cloud/ServiceSettings.h"

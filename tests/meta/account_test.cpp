@@ -10,7 +10,7 @@
 #include <thread>
 #include <string>
 
-#include "core/account/GoogleAccount.h"
+#include "meta/account/GoogleAccount.h"
 #include "core/save/SaveJson.h"
 #include "engine/cloud/CloudServices.h"
 #include "engine/input/Input.h"
