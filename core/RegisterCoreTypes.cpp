@@ -1,7 +1,5 @@
 #include "core/RegisterCoreTypes.h"
 
-#include "core/account/EvenLogin.h"
-#include "core/account/SODataLoginGoogle.h"
 #include "core/config/SODescriptionManager.h"
 #include "core/config/SOEffectManager.h"
 #include "core/save/DataManager.h"
@@ -44,8 +42,6 @@ void RegisterCoreTypes() {
   engine::Assets::RegisterConfigType<SOEffectManager>("SOEffectManager");
   engine::Assets::RegisterConfigType<SOEffect>("SOEffect");
   engine::Assets::RegisterConfigType<SODescriptionManager>("SODescriptionManager");
-  types.Register<EvenLogin>("EvenLogin");
-  engine::Assets::RegisterConfigType<SODataLoginGoogle>("SODataLoginGoogle");
 }
 
 }  // namespace game

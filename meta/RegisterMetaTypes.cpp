@@ -4,7 +4,9 @@
 #include "engine/data/TypeRegistry.h"
 #include "meta/account/AccountInfor.h"
 #include "meta/account/CheckDeviceLogin.h"
+#include "meta/account/EvenLogin.h"
 #include "meta/account/LoginAccount.h"
+#include "meta/account/SODataLoginGoogle.h"
 #include "meta/ads/AddGold.h"
 #include "meta/ads/Advertisement.h"
 #include "meta/ads/SOID_ADS.h"
@@ -49,6 +51,8 @@ void RegisterMetaTypes() {
   types.Register<LoginAccount>("LoginAccount");
   types.Register<AccountInfor>("AccountInfor");
   types.Register<CheckDeviceLogin>("CheckDeviceLogin");
+  types.Register<EvenLogin>("EvenLogin");
+  engine::Assets::RegisterConfigType<SODataLoginGoogle>("SODataLoginGoogle");
   types.Register<ButtonScaleEffect>("ButtonScaleEffect");
   types.Register<ButtonImageControl>("ButtonImageControl");
   types.Register<ImageController>("ImageController");

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/foundation/Enums.h"
@@ -238,6 +239,18 @@ class DataManager : public Singleton<DataManager> {
   void LoginAccount();
   // Wipes locally, then stores the notice flag; no play time is saved after.
   void LogoutData();
+
+  // The local save as stored (every key a cloud restore writes), kept so a
+  // wipe or a restore that cannot finish can be undone.
+  struct LocalSave {
+    std::vector<std::pair<std::string, std::optional<std::string>>> keys;  // none: the key was absent
+    void Keep(const std::string& key);
+    // Each kept key as it was, flushed at once.
+    void PutBack() const;
+  };
+  static LocalSave KeepLocalSave();
+  // Puts a kept save back and reads its profile again.
+  void PutBackLocalSave(const LocalSave& save);
 
  private:
   template <typename R>

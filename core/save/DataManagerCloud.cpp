@@ -128,28 +128,41 @@ Task<bool> DataManager::CheckAccount(const std::string& idNew) {
 // ---- the restore ----
 
 struct DataManager::Restore {
-  struct Earlier {
-    std::string key;
-    std::optional<std::string> stored;  // the stored (scrambled) value; none when the key was absent
-  };
   std::vector<std::string> keys = RestoreKeys();
   std::size_t next = 0;
   std::optional<std::string> profile;  // held back and written last
-  std::vector<Earlier> earlier;        // what each written key held before
+  LocalSave earlier;                   // what each written key held before
   Task<> done;
 
   void Write(const std::string& key, const std::string& text) {
-    earlier.push_back({key, Preferences::HasKey(key) ? std::optional(Preferences::GetString(key)) : std::nullopt});
+    earlier.Keep(key);
     SaveGame::SaveData(text, key, false);
   }
-  void RollBack() {
-    for (auto it = earlier.rbegin(); it != earlier.rend(); ++it) {
-      if (it->stored) Preferences::SetString(it->key, *it->stored);
-      else Preferences::DeleteKey(it->key);
-    }
-    Preferences::Save();
-  }
+  void RollBack() const { earlier.PutBack(); }
 };
+
+void DataManager::LocalSave::Keep(const std::string& key) {
+  keys.push_back({key, Preferences::HasKey(key) ? std::optional(Preferences::GetString(key)) : std::nullopt});
+}
+
+void DataManager::LocalSave::PutBack() const {
+  for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
+    if (it->second) Preferences::SetString(it->first, *it->second);
+    else Preferences::DeleteKey(it->first);
+  }
+  Preferences::Save();
+}
+
+DataManager::LocalSave DataManager::KeepLocalSave() {
+  LocalSave save;
+  for (const std::string& key : RestoreKeys()) save.Keep(key);
+  return save;
+}
+
+void DataManager::PutBackLocalSave(const LocalSave& save) {
+  save.PutBack();
+  LoadKeyPlayerDataInfor();
+}
 
 Task<> DataManager::LoadDataFromServer() {
   ReferenceToServer();

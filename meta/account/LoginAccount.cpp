@@ -1,8 +1,6 @@
 #include "meta/account/LoginAccount.h"
 
-#include "core/account/AppleLogin.h"
-#include "core/account/EvenLogin.h"
-#include "core/account/GoogleAccount.h"
+#include "core/save/DataManager.h"
 #include "core/services/GameManager.h"
 #include "engine/cloud/CloudServices.h"
 #include "engine/cloud/ServiceSettings.h"
@@ -10,6 +8,9 @@
 #include "engine/data/TypeRegistry.h"
 #include "engine/runtime/Log.h"
 #include "meta/account/AccountInfor.h"
+#include "meta/account/AppleLogin.h"
+#include "meta/account/EvenLogin.h"
+#include "meta/account/GoogleAccount.h"
 #include "meta/lobby/LobbyManager.h"
 
 namespace game {
@@ -421,6 +422,8 @@ Routine LoginAccount::FinishLink(bool checkA, std::string oldID, std::string new
   lobby->SaveUserID(newID);
   lobby->SaveUserIP();
   Log::Info("{}", checkA ? "True" : "False");
+  // The guest's save as it is here, put back if the account's cannot replace it.
+  const DataManager::LocalSave guestSave = DataManager::KeepLocalSave();
   if (checkA) lobby->ResetDataLocale();
   Task<> moved = checkA ? lobby->LoadData() : lobby->AccountLink(oldID, newID);
   co_await moved;
@@ -428,7 +431,7 @@ Routine LoginAccount::FinishLink(bool checkA, std::string oldID, std::string new
     // The guest's node is still there: the guest plays on.
     Log::Warning("LoginAccount: the link could not take the save over ({}); the guest stays", FailureOf(moved));
     lobby->SaveUserID(oldID);
-    if (checkA) co_await lobby->LoadData();  // the guest's own save back from its node
+    if (DataManager* store = lobby->dataManager.get()) store->PutBackLocalSave(guestSave);
     lobby->ResetLoad();
     RestoreGuest();
     BackToLink(nullptr);

@@ -1258,5 +1258,179 @@ TEST_F(TwoDevicesTest, AGoogleSignInComesBackThroughTheBrowserAndASecondStart) {
 }
 
 
+// ---- one device at a time ----
+
+// Two game processes at once on one cloud folder and one loopback identity
+// provider. Every wait ends on what a process logged or stored, with the
+// guard only against a hang; the output of each process is read all along so
+// that neither blocks on a full pipe.
+class OneDeviceTest : public TwoDevicesTest {
+ protected:
+  struct Child {
+    pid_t pid = -1;
+    int out = -1;
+    std::string log;
+  };
+  void TearDown() override {
+    for (Child* c : {&a, &b}) Kill(*c);
+    TwoDevicesTest::TearDown();
+  }
+  // Starts the runner as `into`, the browser stand-in's handler aimed at `saveDir`.
+  void Spawn(Child& into, const fs::path& saveDir, std::vector<std::string> args) {
+    setenv("BROWSER_STANDIN_LOG", (dir / "browser.log").c_str(), 1);
+    setenv("BROWSER_STANDIN_RUN",
+           nlohmann::json::array({GAME_RUNNER, "--headless", "--save-dir", saveDir.string(), "--deep-link"})
+               .dump()
+               .c_str(),
+           1);
+    args.insert(args.end(), {"--save-dir", saveDir.string(), "--cloud-dir", (dir / "cloud").string()});
+    Start(std::move(args));
+    unsetenv("BROWSER_STANDIN_RUN");
+    unsetenv("BROWSER_STANDIN_LOG");
+    into = {std::exchange(pid, -1), std::exchange(out, -1), std::exchange(log, "")};
+  }
+  // Reads what the children wrote, for up to `wait`; false once `c` has closed its output.
+  static bool Pump(Child& c, std::chrono::milliseconds wait) {
+    if (c.out < 0) return false;
+    pollfd p{c.out, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(wait.count())) <= 0) return true;
+    char buf[4096];
+    const ssize_t n = read(c.out, buf, sizeof buf);
+    if (n <= 0) return false;
+    c.log.append(buf, static_cast<size_t>(n));
+    return true;
+  }
+  // Reads both children until `done`; false when the guard ran out.
+  bool PumpUntil(const std::function<bool()>& done) {
+    const auto giveUp = std::chrono::steady_clock::now() + kGuard;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > giveUp) return false;
+      for (Child* c : {&a, &b}) Pump(*c, 20ms);
+    }
+    return true;
+  }
+  // Reads `c` to its end while the other child goes on; its exit status, or
+  // 1000 + the signal that ended it.
+  int Wait(Child& c) {
+    Child& other = &c == &a ? b : a;
+    const auto giveUp = std::chrono::steady_clock::now() + kGuard;
+    bool ended = false;
+    while (!ended && std::chrono::steady_clock::now() < giveUp) {
+      ended = !Pump(c, 20ms);
+      Pump(other, 0ms);
+    }
+    if (!ended) return -1;  // still running past the guard
+    int status = 0;
+    waitpid(std::exchange(c.pid, -1), &status, 0);
+    close(std::exchange(c.out, -1));
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+  }
+  static void Kill(Child& c) {
+    if (c.pid > 0) {
+      kill(c.pid, SIGKILL);
+      waitpid(c.pid, nullptr, 0);
+    }
+    if (c.out >= 0) close(c.out);
+    c = {};
+  }
+  // The plain text of a key in a device's store; "<none>" when it lacks it.
+  static std::string Held(const fs::path& saveDir, const std::string& key) {
+    engine::Preferences::Open(saveDir.string());
+    const bool has = engine::Preferences::HasKey(key);
+    engine::Preferences::Close();
+    return has ? StoreOf(saveDir, {key})[key] : "<none>";
+  }
+  static game::PlayerDataInfor ProfileIn(const fs::path& saveDir) {
+    const std::string text = Held(saveDir, "Key_UserInfor");
+    return text == "<none>" ? game::PlayerDataInfor() : game::SaveJson::Read<game::PlayerDataInfor>(text);
+  }
+  Child a, b;
+};
+
+// A signs in with Google, names itself, picks slot 0 and plays _Sample on
+// the fixed clock; B, a device of its own, signs in to the same account
+// through the browser while A plays. B's lobby shows A's profile and slot 0
+// with its time; A, at its next check, saves its play time, clears its save
+// but for the notice, logs B's device and ends by itself.
+TEST_F(OneDeviceTest, ASecondDeviceSigningInEndsThePlayOnTheFirst) {
+  const fs::path devA = dir / "A", devB = dir / "B", cloud = dir / "cloud";
+  for (const fs::path& d : {devA, devB, cloud}) fs::create_directories(d);
+  engine::Application::SetContentDirectory(GAME_DATA_DIR);
+  engine::RegisterEngineTypes();  // the service settings asset
+  engine::test::LoopbackIdentityProvider idp;
+  nlohmann::json services = idp.ServicesJson("000000000000-sidescroller.apps.googleusercontent.com");
+  services["browserCommand"] = BROWSER_STANDIN;
+  const std::string servicesFile = Write("services.json", services.dump());
+  // The notice, then Google; the browser takes real time, so the frames do too.
+  const std::string signIn = Write("google.input",
+                                   "120 pointer down 0 640 210\n122 pointer up 0 640 210\n"    // accept
+                                   "150 pointer down 0 640 315\n152 pointer up 0 640 315\n");  // Google
+
+  // A signs in; once its store holds the Google account it is stopped.
+  Spawn(a, devA, {"--headless", "--seed", "1", "--device-id", "devA", "--services", servicesFile, "--input", signIn});
+  ASSERT_TRUE(PumpUntil([&] { return ProfileIn(devA).avatar == 1; })) << a.log;
+  const std::string user = Held(devA, "Key_UserID");
+  ASSERT_TRUE(game::DataManager::IsCloudUserID(user)) << user;
+  kill(a.pid, SIGTERM);
+  ASSERT_EQ(Wait(a), 128 + SIGTERM) << a.log;
+
+  // A again, on the fixed clock: the lobby opens on the name panel; the name,
+  // an age, Play, the first row, and _Sample runs until the check ends it.
+  const std::string play = Write("play.input",
+                                 "200 pointer down 0 640 400\n202 pointer up 0 640 400\n"  // the name field
+                                 "210 text Ann\n"
+                                 "230 pointer down 0 640 240\n232 pointer up 0 640 240\n"  // confirm
+                                 "260 pointer down 0 760 310\n262 pointer up 0 760 310\n"  // 18+
+                                 "300 pointer down 0 580 410\n302 pointer up 0 580 410\n"  // Play
+                                 "330 pointer down 0 580 460\n332 pointer up 0 580 460\n");  // slot 0
+  const std::string dumpA = (dir / "a.json").string();
+  Spawn(a, devA, {"--headless", "--fixed-clock", "--seed", "1", "--device-id", "devA", "--services", servicesFile,
+                  "--input", play, "--dump-state", dumpA});
+  const std::string node = "UserID: " + user;
+  long long playedBefore = 0;  // A's play time in the cloud once it plays
+  ASSERT_TRUE(PumpUntil([&] {
+    const std::string t = CloudValue(cloud, node + "/Key_TimePlayGame0");
+    playedBefore = t.empty() ? 0 : std::stoll(t);
+    return playedBefore > 0;
+  })) << a.log;
+
+  const std::string dumpB = (dir / "b.json").string();
+  Spawn(b, devB, {"--headless", "--seed", "1", "--device-id", "devB", "--services", servicesFile, "--input", signIn,
+                  "--dump-state", dumpB});
+  ASSERT_EQ(Wait(a), 0) << "A ends by itself\n" << a.log;
+  EXPECT_NE(a.log.find("<Color=blue>Quit : devB</Color>"), std::string::npos) << a.log;
+  ASSERT_EQ(nlohmann::json::parse(std::ifstream(dumpA))[0]["scene"], "_Sample") << a.log;
+  // Nothing but the notice is left, and nothing was written after the wipe.
+  EXPECT_EQ(Held(devA, "Key_UserADS"), "True");
+  for (const char* key : {"Key_UserID", "Key_UserInfor", "Key_Slot", "Key_TimePlayGame0", "Key_Setting"})
+    EXPECT_EQ(Held(devA, key), "<none>") << key;
+  const long long playedA = std::stoll(CloudValue(cloud, node + "/Key_TimePlayGame0"));
+  EXPECT_GE(playedA, playedBefore) << "A saved its play time before it left";
+  EXPECT_EQ(CloudValue(cloud, node + "/Key_Slot"), "0") << "A played slot 0";
+  EXPECT_EQ(nlohmann::json::parse(CloudValue(cloud, node + "/Key_UserIP")), (nlohmann::json{{"ip", "devB"}}));
+  EXPECT_EQ(nlohmann::json::parse(CloudValue(cloud, node + "/Key_UserInfor"))["Name"], "Ann");
+
+  // B lands on the account panel with A's profile and slot 0's time.
+  ASSERT_TRUE(PumpUntil([&] { return ProfileIn(devB).Name == "Ann" && ProfileIn(devB).avatar == 1; })) << b.log;
+  EXPECT_EQ(Held(devB, "Key_UserID"), user) << "one Google account, one user";
+  kill(b.pid, SIGTERM);
+  ASSERT_EQ(Wait(b), 128 + SIGTERM) << b.log;
+  const long long playedB = std::stoll(Held(devB, "Key_TimePlayGame0"));
+  EXPECT_GE(playedB, playedBefore);
+  EXPECT_LE(playedB, playedA);
+  const auto scenes = nlohmann::json::parse(std::ifstream(dumpB));
+  ASSERT_EQ(scenes[0]["scene"], "Lobby") << b.log;
+  EXPECT_TRUE(ObjectAt(scenes[0], "Lobby/SignIn/Account/AvatarButton")["activeSelf"].get<bool>()) << b.log;
+  EXPECT_EQ(FieldsOf(ObjectAt(scenes[0], "Lobby/SignIn/Account/Panel/Box/Name"), "Text")["text"], "Ann");
+  EXPECT_EQ(FieldsOf(ObjectAt(scenes[0], "Lobby/SlotMenu/Slot0/Time"), "Text")["text"],
+            game::LobbyManager::FormatPlayTime(playedB));
+  std::stringstream browser;
+  browser << std::ifstream(dir / "browser.log").rdbuf();
+  int handedOver = 0;
+  for (std::size_t at = 0; (at = browser.str().find("handler exited 0", at)) != std::string::npos; ++at) ++handedOver;
+  EXPECT_EQ(handedOver, 2) << "each sign-in came back through a second start\n" << browser.str();
+}
+
+
 
 }  // namespace

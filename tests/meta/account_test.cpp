@@ -7,20 +7,23 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <thread>
 #include <string>
 
-#include "core/account/GoogleAccount.h"
 #include "core/save/SaveJson.h"
 #include "engine/cloud/CloudServices.h"
+#include "engine/cloud/ServiceSettings.h"
 #include "engine/input/Input.h"
 #include "engine/net/DeepLinks.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Log.h"
+#include "engine/runtime/Task.h"
 #include "engine/store/Preferences.h"
 #include "engine/ui/Text.h"
 #include "meta/account/AccountInfor.h"
 #include "meta/account/CheckDeviceLogin.h"
+#include "meta/account/GoogleAccount.h"
 #include "meta/account/LoginAccount.h"
 #include "tests/meta/MetaTest.h"
 #include "tests/meta/ScriptedAuth.h"
@@ -500,6 +503,285 @@ TEST_F(GoogleRoadTest, AGuestLinkedToANewGoogleAccountCarriesItsSaveOver) {
   Task<DataSnapshot> old = CloudServices::RootReference().Child("UserID: " + guest).GetValueAsync();
   StepUntil([&] { return old.IsCompleted(); });
   EXPECT_FALSE(old.Result().Exists()) << "the guest's node is gone";
+}
+
+}  // namespace
+}  // namespace game::test
+
+// ---- the account link, and the provider roads of the sign-in: the Google
+// bridge and the Apple stand-in answer through the loopback identity
+// provider; the service signs in as scripted and the cloud is in memory, so
+// each step can fail on cue ----
+
+namespace game::test {
+namespace {
+
+constexpr const char* kGuest = "guest1";
+constexpr const char* kOwner = "prov";  // the provider account's user id
+constexpr const char* kOwnerProfile = R"({"Name":"Pro","Age":"30","avatar":1,"id":"00ff","token":""})";
+
+struct Provider {
+  const char* name;
+  const char* button;   // on the link panel and the choice
+  const char* warning;  // shown when the account already has a save
+  int avatar;
+};
+const Provider kGoogle{"Google", "Google", "SignIn/WarningGoogle", 1};
+const Provider kApple{"Apple", "Apple", "SignIn/WarningApple", 2};
+
+class ProviderRoadTest : public AccountTest {
+ protected:
+  void SetUp() override {
+    AccountTest::SetUp();
+    const std::string services = saveDir + "/services.json";
+    std::ofstream(services) << idp.ServicesJson(kClientId).dump();
+    ASSERT_TRUE(CloudServices::Configure(services));
+    ASSERT_TRUE(DeepLinks::Listen(saveDir));
+    Application::SetUrlOpener([this](const std::string& url) {
+      auto redirect = engine::test::FollowSignInPage(url);
+      ASSERT_TRUE(redirect);
+      ASSERT_TRUE(DeepLinks::HandOff(saveDir, *redirect));
+    });
+    auth->nextUser = kOwner;
+  }
+  void TearDown() override {
+    Application::SetUrlOpener(nullptr);
+    GoogleAccount::Reset();
+    AccountTest::TearDown();
+  }
+  // Frames until `done`, each followed by a wait for the worker pool, so what
+  // a frame started (the token exchange, the Apple answer) has ended by the
+  // next frame however busy the machine is.
+  void StepUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 120 && !done(); ++i) {
+      Step(1);
+      WorkerPool::Instance().WaitIdle();
+    }
+  }
+  // A guest with a whole profile, slot 0 played, its node in the cloud,
+  // signed in and on the link panel.
+  void OpenLinkPanelAsGuest() {
+    PlantSignedIn(kGuest);
+    Plant("Key_TimePlayGame0", "59");
+    db->Plant(std::string("UserID: ") + kGuest + "/Key_UserInfor", Stored("Key_UserInfor"));
+    db->Plant(std::string("UserID: ") + kGuest + "/Key_TimePlayGame0", "59");
+    auth->current = AuthUser{kGuest, true};
+    OpenLobby();
+    Tap("SignIn/Account/AvatarButton");
+    Tap("SignIn/Account/Panel/Box/Link");
+    Tap("SignIn/Account/LinkPanel/Box/Yes");
+    ASSERT_TRUE(Shown("SignIn/Link"));
+  }
+  void OwnerHasASave() {
+    db->Plant(std::string("UserID: ") + kOwner + "/Key_UserInfor", kOwnerProfile);
+    db->Plant(std::string("UserID: ") + kOwner + "/Key_TimePlayGame0", "777");
+  }
+  // Taps the provider on the link panel and runs until the link has settled.
+  void Link(const Provider& p) {
+    Tap(std::string("SignIn/Link/Box/") + p.button);
+    StepUntil([&] { return Settled(p); });
+  }
+  static bool Settled(const Provider& p) {
+    return !GameManager::Instance()->loading->activeSelf() &&
+           (Shown("SignIn/Link") || Shown(p.warning) || Shown("SignIn/Account/AvatarButton"));
+  }
+  // The guest as it was: its id stored and signed in, its save here and in its node.
+  void ExpectGuestAsItWas() {
+    EXPECT_EQ(Stored("Key_UserID"), kGuest);
+    ASSERT_TRUE(auth->current);
+    EXPECT_EQ(auth->current->UserId, kGuest) << "the guest's session is back";
+    EXPECT_EQ(Stored("Key_TimePlayGame0"), "59");
+    EXPECT_EQ(StoredProfile().Name, "Ann");
+    EXPECT_EQ(StoredProfile().avatar, 0);
+    EXPECT_EQ(db->ValueAt(std::string("UserID: ") + kGuest + "/Key_TimePlayGame0"), "59");
+    EXPECT_FALSE(GameManager::Instance()->loading->activeSelf()) << "the overlay is down";
+    EXPECT_TRUE(GameManager::Instance()->AllowActiveLoading);
+  }
+  engine::test::LoopbackIdentityProvider idp;
+};
+
+class WarningTest : public ProviderRoadTest, public ::testing::WithParamInterface<Provider> {};
+
+// Back on the warning: the link panel again, the guest as it was (signed in
+// again too), the account's save untouched; a second attempt warns again.
+TEST_P(WarningTest, BackKeepsTheGuestAndASecondAttemptStartsFromScratch) {
+  const Provider& p = GetParam();
+  OpenLinkPanelAsGuest();
+  OwnerHasASave();
+  Link(p);
+  ASSERT_TRUE(Shown(p.warning)) << "the account already has a save";
+  EXPECT_EQ(Stored("Key_UserID"), kGuest) << "only Finishing stores the new id";
+  Tap(std::string(p.warning) + "/Box/Back");
+  EXPECT_FALSE(Shown(p.warning));
+  EXPECT_TRUE(Shown("SignIn/Link"));
+  ExpectGuestAsItWas();
+  EXPECT_EQ(db->ValueAt(std::string("UserID: ") + kOwner + "/Key_TimePlayGame0"), "777");
+
+  Link(p);
+  EXPECT_TRUE(Shown(p.warning));
+  EXPECT_EQ(Stored("Key_UserID"), kGuest);
+}
+
+// Accept: the account's save replaces the guest's here, the guest's node
+// goes, the account stays signed in and this device is named in its node.
+TEST_P(WarningTest, AcceptTakesTheAccountsSaveAndDropsTheGuests) {
+  const Provider& p = GetParam();
+  OpenLinkPanelAsGuest();
+  OwnerHasASave();
+  Link(p);
+  ASSERT_TRUE(Shown(p.warning));
+  Tap(std::string(p.warning) + "/Box/Accept");
+  StepUntil([&] { return Settled(p); });
+  ASSERT_TRUE(Shown("SignIn/Account/AvatarButton"));
+  EXPECT_FALSE(Shown(p.warning));
+  EXPECT_FALSE(Shown("SignIn/Link"));
+  EXPECT_FALSE(GameManager::Instance()->loading->activeSelf());
+  EXPECT_EQ(Stored("Key_UserID"), kOwner);
+  EXPECT_EQ(Stored("Key_TimePlayGame0"), "777");
+  EXPECT_EQ(StoredProfile().Name, "Pro");
+  EXPECT_EQ(StoredProfile().avatar, p.avatar);
+  ASSERT_TRUE(auth->current);
+  EXPECT_EQ(auth->current->UserId, kOwner) << "the link stays signed in";
+  EXPECT_EQ(db->ValueAt(std::string("UserID: ") + kGuest), "") << "the guest's node is gone";
+  EXPECT_EQ(db->ValueAt(std::string("UserID: ") + kOwner + "/Key_UserIP"),
+            R"({"ip":")" + Application::DeviceUniqueIdentifier() + R"("})");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothProviders, WarningTest, ::testing::Values(kGoogle, kApple),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every road that ends before Finishing returns to the link panel with the
+// guest as it was and nothing written to the cloud.
+struct Refusal {
+  const char* what;
+  std::function<void()> arrange;
+  const char* logged;
+};
+
+TEST_F(ProviderRoadTest, ALinkThatFailsBeforeFinishingLeavesTheGuestAsItWas) {
+  using Idp = engine::test::LoopbackIdentityProvider;
+  const Refusal rows[] = {
+      {"whether the account has a save is unknown", [this] { db->AnswerAll(MemoryAnswer::Fail); },
+       "Fault"},
+      {"the sign-in faulted", [this] { auth->signIn = AuthAnswer::Fault; }, "Fault"},
+      {"the sign-in was cancelled", [this] { auth->signIn = AuthAnswer::Cancel; }, "Cancel"},
+      {"the provider refused the code", [this] { idp.SetTokenAnswer(Idp::TokenAnswer::Status400); },
+       "Error: "},
+  };
+  for (const Refusal& r : rows) {
+    SCOPED_TRACE(r.what);
+    SceneManager::UnloadAll();
+    Preferences::DeleteAll();
+    db = MemoryDatabase::Make();
+    CloudServices::UseDatabase(db);
+    auth->signIn = AuthAnswer::User;
+    idp.SetTokenAnswer(Idp::TokenAnswer::Tokens);
+    OpenLinkPanelAsGuest();
+    const std::size_t writes = db->Writes().size();
+    r.arrange();
+    LogCapture log;
+    Link(kGoogle);
+    EXPECT_TRUE(Shown("SignIn/Link"));
+    EXPECT_GE(log.Count(r.logged), 1);
+    db->AnswerAll(MemoryAnswer::Value);
+    ExpectGuestAsItWas();
+    EXPECT_EQ(db->Writes().size(), writes);
+  }
+}
+
+// Finishing fails before the guest's node is removed: the guest's id is
+// stored again and its save is here as it was, on the link panel.
+TEST_F(ProviderRoadTest, AFailureWhileTakingTheSaveOverKeepsTheGuest) {
+  struct Case {
+    const char* what;
+    bool ownerHasSave;
+  };
+  for (const Case c : {Case{"carrying the guest's save over", false}, Case{"taking the account's save", true}}) {
+    SCOPED_TRACE(c.what);
+    SceneManager::UnloadAll();
+    Preferences::DeleteAll();
+    db = MemoryDatabase::Make();
+    CloudServices::UseDatabase(db);
+    OpenLinkPanelAsGuest();
+    if (c.ownerHasSave) {
+      OwnerHasASave();
+      Link(kGoogle);
+      ASSERT_TRUE(Shown(kGoogle.warning));
+      db->AnswerAll(MemoryAnswer::Fail);
+      Tap(std::string(kGoogle.warning) + "/Box/Accept");
+    } else {
+      // The existence check answers; everything after it fails.
+      Tap("SignIn/Link/Box/Google");
+      StepUntil([&] {
+        for (const auto& r : db->Reads())
+          if (r.path == std::string("UserID: ") + kOwner) return true;
+        return false;
+      });
+      db->AnswerAll(MemoryAnswer::Fail);
+    }
+    StepUntil([&] { return Settled(kGoogle); });
+    EXPECT_TRUE(Shown("SignIn/Link"));
+    EXPECT_FALSE(Shown("SignIn/Account/AvatarButton"));
+    db->AnswerAll(MemoryAnswer::Value);
+    ExpectGuestAsItWas();
+    EXPECT_NE(db->ValueAt(std::string("UserID: ") + kGuest), "") << "the guest's node is still there";
+  }
+}
+
+// A provider sign-in whose cloud save cannot be restored makes no profile
+// that would be mirrored over that save: the local store is cleared but for
+// the notice, the service signed out, and the choice shows again.
+TEST_F(ProviderRoadTest, AFailedRestoreAfterAProviderSignInReturnsToTheChoice) {
+  OpenLobby();
+  Tap("SignIn/Notice/Box/Accept");
+  OwnerHasASave();
+  db->AnswerAll(MemoryAnswer::Fail);
+  LogCapture log;
+  Tap("SignIn/Choice/Box/Google");
+  StepUntil([] { return Shown("SignIn/Choice"); });
+  EXPECT_TRUE(Shown("SignIn/Choice"));
+  EXPECT_FALSE(Shown("SignIn/SigningIn"));
+  EXPECT_FALSE(Shown("SignIn/Name"));
+  EXPECT_EQ(log.Count("Fault"), 1);
+  EXPECT_FALSE(Preferences::HasKey("Key_UserID"));
+  EXPECT_FALSE(Preferences::HasKey("Key_UserInfor"));
+  EXPECT_EQ(Stored("Key_UserADS"), "True");
+  EXPECT_FALSE(auth->current) << "signed out";
+  for (const auto& w : db->Writes()) EXPECT_EQ(w.path.find("Key_UserInfor"), std::string::npos) << w.path;
+  db->AnswerAll(MemoryAnswer::Value);
+  EXPECT_EQ(nlohmann::json::parse(db->ValueAt(std::string("UserID: ") + kOwner + "/Key_UserInfor")),
+            nlohmann::json::parse(kOwnerProfile))
+      << "the account's save is as it was";
+}
+
+// With the platform's Apple sign-in (here its stand-in), the choice offers
+// Apple: a new account names itself as an Apple account; an Apple error
+// returns to the choice.
+TEST_F(ProviderRoadTest, TheAppleRoadSignsInWithTheNonceOrReturnsToTheChoice) {
+  OpenLobby();
+  Tap("SignIn/Notice/Box/Accept");
+  ASSERT_TRUE(Shown("SignIn/Choice/Box/Apple")) << "the Apple control shows where Apple sign-in exists";
+
+  idp.SetAppleAnswer(engine::test::LoopbackIdentityProvider::AppleAnswer::Error);
+  LogCapture log;
+  Tap("SignIn/Choice/Box/Apple");
+  EXPECT_TRUE(Shown("SignIn/SigningIn"));
+  StepUntil([] { return Shown("SignIn/Choice"); });
+  EXPECT_TRUE(Shown("SignIn/Choice"));
+  EXPECT_FALSE(Shown("SignIn/SigningIn"));
+  EXPECT_TRUE(log.Contains("Sign in with Apple failed"));
+  EXPECT_FALSE(Preferences::HasKey("Key_UserID"));
+
+  idp.SetAppleAnswer(engine::test::LoopbackIdentityProvider::AppleAnswer::Credential);
+  Tap("SignIn/Choice/Box/Apple");
+  StepUntil([] { return Shown("SignIn/Name") || Shown("SignIn/Choice"); });
+  ASSERT_TRUE(Shown("SignIn/Name")) << "a new account names itself";
+  EXPECT_EQ(Stored("Key_UserID"), kOwner);
+  EXPECT_EQ(StoredProfile().avatar, 2);
+  ASSERT_TRUE(auth->credential);
+  EXPECT_EQ(auth->credential->provider, CloudServices::Settings().appleProviderId);
+  EXPECT_EQ(auth->credential->rawNonce.size(), 32u);
+  for (const LogLine& line : log.Lines()) EXPECT_EQ(line.text.find(auth->credential->rawNonce), std::string::npos);
 }
 
 }  // namespace

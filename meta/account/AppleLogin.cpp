@@ -1,4 +1,4 @@
-#include "core/account/AppleLogin.h"
+#include "meta/account/AppleLogin.h"
 
 #include <stdexcept>
 

@@ -15,7 +15,7 @@
 #include "engine/data/StateDump.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
-#include "tests/core/account/AccountTest.h"
+#include "tests/meta/account/BridgeTest.h"
 
 namespace game::test {
 namespace {
@@ -29,7 +29,7 @@ bool UrlSafe(const std::string& s) {
   return true;
 }
 
-class GoogleAccountTest : public AccountTest {};
+class GoogleAccountTest : public BridgeTest {};
 
 TEST_F(GoogleAccountTest, EachAttemptOpensThePageWithItsOwnStateAndChallengeAllEncoded) {
   handBack = false;

@@ -3,15 +3,15 @@
 // and no client secret ships.
 #include <algorithm>
 
-#include "core/account/SODataLoginGoogle.h"
+#include "meta/account/SODataLoginGoogle.h"
 #include "engine/cloud/ServiceSettings.h"
 #include "engine/data/Assets.h"
-#include "tests/core/account/AccountTest.h"
+#include "tests/meta/account/BridgeTest.h"
 
 namespace game::test {
 namespace {
 
-TEST_F(AccountTest, TheShippedClientIdIsTheAudienceTheSchemeIsReverseDomainAndNoSecretShips) {
+TEST_F(BridgeTest, TheShippedClientIdIsTheAudienceTheSchemeIsReverseDomainAndNoSecretShips) {
   std::string error;
   auto* google = engine::Assets::Load<SODataLoginGoogle>(SODataLoginGoogle::kAssetName, &error);
   auto* settings = engine::Assets::Load<engine::ServiceSettings>(engine::ServiceSettings::kAssetName, &error);

@@ -14,8 +14,8 @@
 #include <optional>
 #include <string>
 
-#include "core/account/EvenLogin.h"
-#include "core/account/SODataLoginGoogle.h"
+#include "meta/account/EvenLogin.h"
+#include "meta/account/SODataLoginGoogle.h"
 #include "engine/cloud/AuthService.h"
 
 namespace game {

@@ -1,9 +1,9 @@
-#include "core/account/EvenLogin.h"
+#include "meta/account/EvenLogin.h"
 
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "core/account/GoogleAccount.h"
+#include "meta/account/GoogleAccount.h"
 #include "engine/data/MethodSet.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"

@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "core/RegisterCoreTypes.h"
-#include "core/account/GoogleAccount.h"
 #include "engine/cloud/CloudServices.h"
 #include "engine/net/DeepLinks.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Task.h"
+#include "meta/RegisterMetaTypes.h"
+#include "meta/account/GoogleAccount.h"
 #include "tests/engine/cloud/CloudTest.h"
 #include "tests/support/BrowserStandIn.h"
 #include "tests/support/EngineTest.h"
@@ -26,11 +27,12 @@ namespace game::test {
 // The shipped client id: the provider signs id tokens for it.
 inline constexpr const char* kShippedClientId = "000000000000-sidescroller.apps.googleusercontent.com";
 
-class AccountTest : public engine::test::EngineTest {
+class BridgeTest : public engine::test::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
     RegisterCoreTypes();
+    RegisterMetaTypes();
     const std::string services = saveDir + "/services.json";
     std::ofstream(services) << idp.ServicesJson(kShippedClientId).dump();
     ASSERT_TRUE(CloudServices::Configure(services));

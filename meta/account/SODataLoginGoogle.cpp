@@ -1,4 +1,4 @@
-#include "core/account/SODataLoginGoogle.h"
+#include "meta/account/SODataLoginGoogle.h"
 
 #include "engine/data/FieldSet.h"
 

@@ -1,4 +1,4 @@
-#include "core/account/GoogleAccount.h"
+#include "meta/account/GoogleAccount.h"
 
 #include <cctype>
 #include <vector>

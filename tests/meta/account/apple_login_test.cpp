@@ -2,14 +2,14 @@
 // length whatever the bytes), its SHA-256 as 64 lowercase hexadecimal
 // digits, each attempt's callback with its own nonce, and the stand-in
 // manager that only a setting switches on.
-#include "core/account/AppleLogin.h"
+#include "meta/account/AppleLogin.h"
 
 #include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/cloud/ServiceSettings.h"
 #include "engine/crypto/Base64.h"
-#include "tests/core/account/AccountTest.h"
+#include "tests/meta/account/BridgeTest.h"
 
 namespace game::test {
 namespace {
@@ -72,7 +72,7 @@ TEST(AppleNonce, TheHashIsSixtyFourLowercaseHexDigits) {
   EXPECT_EQ(h.find_first_not_of("0123456789abcdef"), std::string::npos) << h;
 }
 
-class AppleLoginTest : public AccountTest {
+class AppleLoginTest : public BridgeTest {
  protected:
   std::unique_ptr<AppleSignInManager> Manager() { return AppleSignInManager::Create(CloudServices::Settings()); }
   // Frames until the manager has answered `n` callbacks in all.
