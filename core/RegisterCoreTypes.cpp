@@ -2,6 +2,7 @@
 
 #include "core/account/EvenLogin.h"
 #include "core/account/SODataLoginGoogle.h"
+#include "core/foundation/TypeResourcesTag.h"
 #include "core/config/SODescriptionManager.h"
 #include "core/config/SOEffectManager.h"
 #include "core/save/DataManager.h"
@@ -21,6 +22,7 @@
 #include "core/services/UpdateTextKey.h"
 #include "engine/data/Assets.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/scene/Tags.h"
 
 namespace game {
 
@@ -46,6 +48,10 @@ void RegisterCoreTypes() {
   engine::Assets::RegisterConfigType<SODescriptionManager>("SODescriptionManager");
   types.Register<EvenLogin>("EvenLogin");
   engine::Assets::RegisterConfigType<SODataLoginGoogle>("SODataLoginGoogle");
+  // The game's tags, so authored data naming one (a tile's tag, say) is checked.
+#define GAME_ADD_TAG(name, value) engine::Tags::Add(std::string(ToString(TypeResourcesTag::name)));
+  GAME_TYPE_RESOURCES_TAG(GAME_ADD_TAG)
+#undef GAME_ADD_TAG
 }
 
 }  // namespace game
