@@ -133,16 +133,10 @@ std::vector<TileCollider2D*> TileLayer::colliders() const {
   return out;
 }
 
-void TileLayer::BuildColliders() {
-  // A copy of a layer's tree brings the original's (empty) collider objects along.
-  for (TileCollider2D* old : colliders()) {
-    old->gameObject()->SetActive(false);
-    Destroy(old->gameObject());
-  }
-  if (!(cellSize > 0) || width_ == 0) return;
-  // The groups in palette order: one per (layer, tag) of the solid entries.
+// The groups in palette order, one per (layer, tag) of the solid entries; `groupOf` gets each kind's group (-1: none).
+std::vector<std::pair<std::string, std::string>> TileLayer::Groups(std::vector<int>& groupOf) const {
   std::vector<std::pair<std::string, std::string>> groups;
-  std::vector<int> groupOf(kinds_.size(), -1);
+  groupOf.assign(kinds_.size(), -1);
   for (size_t k = 0; k < kinds_.size(); ++k) {
     if (!IsSolid(kinds_[k].shape)) continue;
     std::pair<std::string, std::string> key{kinds_[k].entry->layer, kinds_[k].entry->tag};
@@ -150,26 +144,43 @@ void TileLayer::BuildColliders() {
     groupOf[k] = static_cast<int>(it - groups.begin());
     if (it == groups.end()) groups.push_back(std::move(key));
   }
-  const int h = height();
+  return groups;
+}
+
+// One group's cells in the layer's space: its full cells merged into boxes, its slopes as triangles.
+void TileLayer::ShapesOf(int group, const std::vector<int>& groupOf, std::vector<TileCollider2D::Box>& boxes,
+                         std::vector<TileCollider2D::Triangle>& slopes) const {
   const float s = cellSize;
+  std::vector<uint8_t> full(cells_.size(), 0);
+  for (size_t i = 0; i < cells_.size(); ++i) {
+    const int16_t k = cells_[i];
+    if (k == kEmpty || groupOf[static_cast<size_t>(k)] != group) continue;
+    const int c = static_cast<int>(i % static_cast<size_t>(width_)), r = static_cast<int>(i / static_cast<size_t>(width_));
+    const float x0 = c * s, x1 = (c + 1) * s, y0 = -(r + 1) * s, y1 = -r * s;
+    switch (kinds_[static_cast<size_t>(k)].shape) {
+      case TileShape::Box: full[i] = 1; break;
+      case TileShape::SlopeUp: slopes.push_back({Vector2{x0, y0}, Vector2{x1, y0}, Vector2{x1, y1}}); break;
+      case TileShape::SlopeDown: slopes.push_back({Vector2{x0, y0}, Vector2{x1, y0}, Vector2{x0, y1}}); break;
+      case TileShape::None: break;
+    }
+  }
+  for (const CellRect& m : MergeCells(width_, height(), full))
+    boxes.push_back({{(m.col + m.cols * 0.5f) * s, -(m.row + m.rows * 0.5f) * s}, {m.cols * s, m.rows * s}});
+}
+
+void TileLayer::BuildColliders() {
+  // A copy of a layer's tree brings the original's (empty) collider objects along.
+  for (TileCollider2D* old : colliders()) {
+    old->gameObject()->SetActive(false);
+    Destroy(old->gameObject());
+  }
+  if (!(cellSize > 0) || width_ == 0) return;
+  std::vector<int> groupOf;
+  const auto groups = Groups(groupOf);
   for (size_t g = 0; g < groups.size(); ++g) {
-    std::vector<uint8_t> full(cells_.size(), 0);
-    std::vector<TileCollider2D::Triangle> slopes;
-    for (int r = 0; r < h; ++r)
-      for (int c = 0; c < width_; ++c) {
-        const int16_t k = cells_[static_cast<size_t>(r) * static_cast<size_t>(width_) + static_cast<size_t>(c)];
-        if (k == kEmpty || groupOf[static_cast<size_t>(k)] != static_cast<int>(g)) continue;
-        const float x0 = c * s, x1 = (c + 1) * s, y0 = -(r + 1) * s, y1 = -r * s;
-        switch (kinds_[static_cast<size_t>(k)].shape) {
-          case TileShape::Box: full[static_cast<size_t>(r) * static_cast<size_t>(width_) + static_cast<size_t>(c)] = 1; break;
-          case TileShape::SlopeUp: slopes.push_back({Vector2{x0, y0}, Vector2{x1, y0}, Vector2{x1, y1}}); break;
-          case TileShape::SlopeDown: slopes.push_back({Vector2{x0, y0}, Vector2{x1, y0}, Vector2{x0, y1}}); break;
-          case TileShape::None: break;
-        }
-      }
     std::vector<TileCollider2D::Box> boxes;
-    for (const CellRect& m : MergeCells(width_, h, full))
-      boxes.push_back({{(m.col + m.cols * 0.5f) * s, -(m.row + m.rows * 0.5f) * s}, {m.cols * s, m.rows * s}});
+    std::vector<TileCollider2D::Triangle> slopes;
+    ShapesOf(static_cast<int>(g), groupOf, boxes, slopes);
     GameObject* go = GameObject::Create("Tiles " + groups[g].first + " " + groups[g].second, transform());
     if (!go) return;
     go->layer = Layers::NameToLayer(groups[g].first);
@@ -181,56 +192,63 @@ void TileLayer::BuildColliders() {
   }
 }
 
+// The cells in the camera's view, widened by how far a sprite reaches out of its cell.
+CellRect TileLayer::CellsInView(const Camera& camera, Vector3 origin, Vector2 cell) const {
+  const Vector3 eye = camera.transform()->position();
+  const Vector2 half = camera.halfExtents();
+  const int c0 = std::max(0, static_cast<int>(std::floor((eye.x - half.x - origin.x) / cell.x)) - reach_);
+  const int c1 = std::min(width_, static_cast<int>(std::ceil((eye.x + half.x - origin.x) / cell.x)) + reach_);
+  const int r0 = std::max(0, static_cast<int>(std::floor((origin.y - eye.y - half.y) / cell.y)) - reach_);
+  const int r1 = std::min(height(), static_cast<int>(std::ceil((origin.y - eye.y + half.y) / cell.y)) + reach_);
+  return {c0, r0, std::max(c1 - c0, 0), std::max(r1 - r0, 0)};
+}
+
+// Each kind's picture once per draw, through the layer's material, sized in frame pixels.
+void TileLayer::PrepareLooks(float framePixelsPerUnit, Vector2 scale) {
+  looks_.resize(kinds_.size());
+  for (size_t k = 0; k < kinds_.size(); ++k) {
+    const TileEntry& e = *kinds_[k].entry;
+    const Sprite* sp = e.sprite.get();
+    looks_[k] = Look{};
+    if (!sp || sp->pixelsPerUnit <= 0) continue;
+    const float sx = scale.x * framePixelsPerUnit, sy = scale.y * framePixelsPerUnit;
+    looks_[k].pic = MaskSprite(*sp, material.get());
+    looks_[k].w = sp->rect.w / sp->pixelsPerUnit * sx;
+    looks_[k].h = sp->rect.h / sp->pixelsPerUnit * sy;
+    looks_[k].dx = e.offset.x * sx;
+    looks_[k].dy = -e.offset.y * sy;
+    looks_[k].flipX = e.flipX;
+  }
+}
+
 void TileLayer::Draw(RenderContext& context) {
   if (!compiled_) Compile();
   if (width_ == 0 || !(cellSize > 0)) return;
   const Vector3 origin = transform()->position();
-  const Vector3 scale = transform()->lossyScale();
-  const float cw = cellSize * std::fabs(scale.x), ch = cellSize * std::fabs(scale.y);
-  if (cw <= 0 || ch <= 0) return;
-  // The cells in the camera's view, widened by how far a sprite reaches out of its cell.
-  const Vector3 eye = context.camera.transform()->position();
-  const Vector2 half = context.camera.halfExtents();
-  const int h = height();
-  const int c0 = std::max(0, static_cast<int>(std::floor((eye.x - half.x - origin.x) / cw)) - reach_);
-  const int c1 = std::min(width_, static_cast<int>(std::ceil((eye.x + half.x - origin.x) / cw)) + reach_);
-  const int r0 = std::max(0, static_cast<int>(std::floor((origin.y - eye.y - half.y) / ch)) - reach_);
-  const int r1 = std::min(h, static_cast<int>(std::ceil((origin.y - eye.y + half.y) / ch)) + reach_);
-  if (c0 >= c1 || r0 >= r1) return;
-  // Each kind's picture once per draw, through the layer's material.
-  struct Look {
-    MaskedPicture pic;
-    float w, h;    // frame pixels
-    float dx, dy;  // from the cell's centre, frame pixels
-  };
-  std::vector<Look> looks(kinds_.size());
+  const Vector3 lossy = transform()->lossyScale();
+  const Vector2 scale{std::fabs(lossy.x), std::fabs(lossy.y)};
+  const Vector2 cell{cellSize * scale.x, cellSize * scale.y};
+  if (cell.x <= 0 || cell.y <= 0) return;
+  const CellRect view = CellsInView(context.camera, origin, cell);
+  if (view.cols == 0 || view.rows == 0) return;
   const float ppu = context.pixelsPerUnit();
-  for (size_t k = 0; k < kinds_.size(); ++k) {
-    const Sprite* sp = kinds_[k].entry->sprite.get();
-    if (!sp || sp->pixelsPerUnit <= 0) continue;
-    looks[k].pic = MaskSprite(*sp, material.get());
-    looks[k].w = sp->rect.w / sp->pixelsPerUnit * std::fabs(scale.x) * ppu;
-    looks[k].h = sp->rect.h / sp->pixelsPerUnit * std::fabs(scale.y) * ppu;
-    looks[k].dx = kinds_[k].entry->offset.x * std::fabs(scale.x) * ppu;
-    looks[k].dy = -kinds_[k].entry->offset.y * std::fabs(scale.y) * ppu;
-  }
+  PrepareLooks(ppu, scale);
   const Vector2 at = context.ToFrame(origin);
-  const float cpx = cw * ppu, cpy = ch * ppu;
   DrawOptions o;
   o.tint = color;
-  for (int r = r0; r < r1; ++r) {
+  for (int r = view.row; r < view.row + view.rows; ++r) {
     const int16_t* row = &cells_[static_cast<size_t>(r) * static_cast<size_t>(width_)];
-    const float rowY = at.y + (r + 0.5f) * cpy;
-    for (int c = c0; c < c1; ++c) {
+    const float rowY = at.y + (r + 0.5f) * cell.y * ppu;
+    for (int c = view.col; c < view.col + view.cols; ++c) {
       if (row[c] == kEmpty) continue;
-      const Look& l = looks[static_cast<size_t>(row[c])];
+      const Look& l = looks_[static_cast<size_t>(row[c])];
       if (!l.pic.texture) continue;
-      const float cx = at.x + (c + 0.5f) * cpx + l.dx, cy = rowY + l.dy;
+      const float cx = at.x + (c + 0.5f) * cell.x * ppu + l.dx, cy = rowY + l.dy;
       // Edges on whole pixels, so tiles of a cell's size meet without seams.
       const float left = std::round(cx - l.w / 2), top = std::round(cy - l.h / 2);
       const RectF dest{left, top, std::round(cx + l.w / 2) - left, std::round(cy + l.h / 2) - top};
       const IntRect& src = l.pic.rect;
-      o.flipX = kinds_[static_cast<size_t>(row[c])].entry->flipX;
+      o.flipX = l.flipX;
       context.graphics.DrawTexture(*l.pic.texture, RectF{float(src.x), float(src.y), float(src.w), float(src.h)},
                                    dest, o);
     }

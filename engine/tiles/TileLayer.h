@@ -16,13 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/MaterialMask.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
+#include "engine/tiles/TileCollider2D.h"
 #include "engine/tiles/TileGrid.h"
 
 namespace engine {
 
-class TileCollider2D;
+class Camera;
 
 struct TileEntry {
   Ref<Sprite> sprite;             // none: an invisible cell (a solid one still collides)
@@ -58,13 +60,26 @@ class TileLayer : public Renderer {
     const TileEntry* entry;
     TileShape shape;
   };
+  // How a kind shows in this draw.
+  struct Look {
+    MaskedPicture pic;
+    float w = 0, h = 0;    // frame pixels
+    float dx = 0, dy = 0;  // from the cell's centre, frame pixels
+    bool flipX = false;
+  };
   static constexpr int16_t kEmpty = -1;
   void Compile();
   void BuildColliders();
+  std::vector<std::pair<std::string, std::string>> Groups(std::vector<int>& groupOf) const;
+  void ShapesOf(int group, const std::vector<int>& groupOf, std::vector<TileCollider2D::Box>& boxes,
+                std::vector<TileCollider2D::Triangle>& slopes) const;
   void CheckRows(LoadContext& ctx) const;
+  CellRect CellsInView(const Camera& camera, Vector3 origin, Vector2 cell) const;
+  void PrepareLooks(float framePixelsPerUnit, Vector2 scale);
   void CheckPalette(LoadContext& ctx) const;
 
   std::vector<Kind> kinds_;
+  std::vector<Look> looks_;  // kept between draws: no allocation per frame
   std::array<int16_t, 256> kindOf_{};  // by character
   std::vector<int16_t> cells_;         // kind per cell, row-major; kEmpty for none
   int width_ = 0;
