@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/FieldSet.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/runtime/Log.h"
@@ -164,6 +165,33 @@ TEST_F(Tiles, ACopyBuildsItsOwnCollidersOnce) {
   EXPECT_EQ(colliders[0]->boxes().size(), 2u);
   EXPECT_EQ(Fixtures(*colliders[0], b2Shape::e_polygon), 2);
   EXPECT_NEAR(colliders[0]->bounds().max().y, -5, 0.02f);
+}
+
+// The palette is a table by character: it saves as an object and reads back
+// whole; an override read over it changes the entries it names and keeps the rest.
+TEST_F(Tiles, ThePaletteSavesAsATableAndAnOverrideChangesOnlyTheEntriesItNames) {
+  ASSERT_NE(LoadSceneJson(LayerScene(R"({"#": {"sprite": "Ground_Fill"}, "/": {"sprite": "Ground_Slope", "shape": "slopeUp"}})",
+                                     {"#/"})),
+            nullptr);
+  OrderedJson saved;
+  FieldSet out(saved);
+  Layer().Fields(out);
+  EXPECT_EQ(saved["palette"]["/"]["shape"], "slopeUp");
+  EXPECT_EQ(saved["palette"]["#"]["sprite"], "Ground_Fill");
+  TileLayer copy;
+  LoadErrors errors;
+  Json in = Json::parse(saved.dump());
+  FieldSet back(in, nullptr, &errors, "copy");
+  copy.Fields(back);
+  Json over = Json::parse(R"({"palette": {"#": {"sprite": "Wall_Stone"}, "W": {"sprite": "Wall_Stone", "layer": "Wall"}}})");
+  FieldSet overriding(over, nullptr, &errors, "override");
+  copy.Fields(overriding);
+  EXPECT_TRUE(errors.empty()) << errors.Joined();
+  ASSERT_EQ(copy.palette.size(), 3u);
+  EXPECT_EQ(copy.palette["#"].sprite->assetName, "Wall_Stone");
+  EXPECT_EQ(copy.palette["/"].shape, "slopeUp") << "kept";
+  EXPECT_EQ(copy.palette["W"].layer, "Wall") << "added";
+  EXPECT_EQ(copy.rows, std::vector<std::string>{"#/"});
 }
 
 struct SlopeCase {
