@@ -1,5 +1,6 @@
 #include "core/RegisterCoreTypes.h"
 
+#include "core/foundation/TypeResourcesTag.h"
 #include "core/config/SODescriptionManager.h"
 #include "core/config/SOEffectManager.h"
 #include "core/save/DataManager.h"
@@ -19,6 +20,7 @@
 #include "core/services/UpdateTextKey.h"
 #include "engine/data/Assets.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/scene/Tags.h"
 
 namespace game {
 
@@ -42,6 +44,10 @@ void RegisterCoreTypes() {
   engine::Assets::RegisterConfigType<SOEffectManager>("SOEffectManager");
   engine::Assets::RegisterConfigType<SOEffect>("SOEffect");
   engine::Assets::RegisterConfigType<SODescriptionManager>("SODescriptionManager");
+  // The game's tags, so authored data naming one (a tile's tag, say) is checked.
+#define GAME_ADD_TAG(name, value) engine::Tags::Add(std::string(ToString(TypeResourcesTag::name)));
+  GAME_TYPE_RESOURCES_TAG(GAME_ADD_TAG)
+#undef GAME_ADD_TAG
 }
 
 }  // namespace game

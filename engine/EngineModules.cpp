@@ -22,6 +22,9 @@ GAME_MODULE_HOOKS(Input)
 #ifdef GAME_HAS_PHYSICS
 GAME_MODULE_HOOKS(Physics)
 #endif
+#ifdef GAME_HAS_TILES
+GAME_MODULE_HOOKS(Tiles)
+#endif
 #ifdef GAME_HAS_ANIM
 GAME_MODULE_HOOKS(Anim)
 #endif
@@ -56,6 +59,9 @@ void RegisterEngineTypes() {
 #endif
 #ifdef GAME_HAS_PHYSICS
   RegisterPhysicsTypes();
+#endif
+#ifdef GAME_HAS_TILES
+  RegisterTilesTypes();
 #endif
 #ifdef GAME_HAS_ANIM
   RegisterAnimTypes();
@@ -96,6 +102,9 @@ void InstallEngineSystems([[maybe_unused]] const RunOptions& options) {
 #ifdef GAME_HAS_PHYSICS
   InstallPhysicsSystems(options);
 #endif
+#ifdef GAME_HAS_TILES
+  InstallTilesSystems(options);
+#endif
 #ifdef GAME_HAS_ANIM
   InstallAnimSystems(options);
 #endif
@@ -129,6 +138,9 @@ bool EngineHasModule(const char* name) {
 #endif
 #ifdef GAME_HAS_PHYSICS
       "physics",
+#endif
+#ifdef GAME_HAS_TILES
+      "tiles",
 #endif
 #ifdef GAME_HAS_ANIM
       "anim",

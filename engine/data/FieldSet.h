@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <map>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -52,6 +53,12 @@ template <typename T>
 struct IsVector : std::false_type {};
 template <typename E, typename A>
 struct IsVector<std::vector<E, A>> : std::true_type {};
+
+// A table keyed by text, authored as a JSON object ({"T": {...}, "#": {...}}).
+template <typename T>
+struct IsStringMap : std::false_type {};
+template <typename E, typename C, typename A>
+struct IsStringMap<std::map<std::string, E, C, A>> : std::true_type {};
 
 template <typename T>
 struct IsRef : std::false_type {};
@@ -211,6 +218,10 @@ void FieldSet::ReadValue(const Json& j, T& v, const std::string& where) {
     v.clear();
     v.resize(j.size());
     for (size_t i = 0; i < j.size(); ++i) ReadValue(j[i], v[i], where + "[" + std::to_string(i) + "]");
+  } else if constexpr (IsStringMap<T>::value) {
+    // Entries read over those already there, so an override can change or add one entry.
+    if (!j.is_object()) return Error(where, std::string("expected an object, got ") + TypeOfJson(j));
+    for (auto it = j.begin(); it != j.end(); ++it) ReadValue(*it, v[it.key()], where + "." + it.key());
   } else if constexpr (IsRef<T>::value) {
     ReadRef(j, v, where);
   } else if constexpr (FieldRecord<T>) {
@@ -260,6 +271,10 @@ OrderedJson FieldSet::WriteValue(const T& v) {
     OrderedJson a = OrderedJson::array();
     for (const auto& e : v) a.push_back(WriteValue(e));
     return a;
+  } else if constexpr (IsStringMap<T>::value) {
+    OrderedJson o = OrderedJson::object();
+    for (const auto& [key, e] : v) o[key] = WriteValue(e);
+    return o;
   } else if constexpr (IsRef<T>::value) {
     using E = typename T::element_type;
     auto* p = v.get();
