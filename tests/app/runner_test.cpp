@@ -967,6 +967,17 @@ class ArenaRunTest : public RunnerTest {
   }
   static constexpr float kDoorRaised = -21.5f;  // the door's height once raised
   std::string arena = kArena;  // the scene file run
+  float doorRaised = kDoorRaised;  // the door's raised height in `arena`
+  // The slot's checkpoint in `save`: a scene file run starts the hero there.
+  void PlantCheckpoint(const std::string& save, game::TypeResourcesScenes scene, engine::Vector2 at) {
+    game::PositionPlayer checkpoint;
+    checkpoint.typeResourcesScenes = scene;
+    checkpoint.position = at;
+    fs::create_directories(dir / save);
+    engine::Preferences::Open((dir / save).string());
+    game::SaveGame::SaveData(game::SaveJson::Write(checkpoint), "Key_PositionPlayerKey_Slot", false);
+    engine::Preferences::Close();
+  }
   size_t Reports(const std::string& duty) const {
     size_t n = 0;
     for (size_t at = log.find(duty); at != std::string::npos; at = log.find(duty, at + 1)) ++n;
@@ -978,12 +989,13 @@ class ArenaRunTest : public RunnerTest {
     EXPECT_FALSE(d.Active(boss));
     EXPECT_EQ(d.Field(boss + "/Health", "DamageSenderOfBoss", "hpCurrent"), 0);
     EXPECT_TRUE(d.Field("Gate", "Gate", "open").get<bool>());
-    EXPECT_NEAR(d.Object("Gate/Door")["position"]["y"].get<float>(), kDoorRaised, 1e-3f) << "raised after the exit";
+    EXPECT_NEAR(d.Object("Gate/Door")["position"]["y"].get<float>(), doorRaised, 1e-3f) << "raised after the exit";
     EXPECT_EQ(d.ActiveUnder("ItemManager/Drop_"), 0) << "every drop thrown was collected";
     EXPECT_EQ(Reports(duty), 1u) << "the boss's mission report, once";
   }
   // The store after a won fight: the boss recorded for its scene, the three
-  // stones spent, the gold up by what the stones (1 or 2 each) and the boss threw.
+  // stones spent, the gold up by what the stones (1 or 2 each) and the boss
+  // (with whatever else the run killed) threw.
   void ExpectStored(const std::string& save, game::TypeResourcesScenes scene, int bossMin, int bossMax) {
     engine::Preferences::Open((dir / save).string());
     const auto bosses = game::SaveGame::LoadData("Key_BossDataKey_Slot");
@@ -1115,6 +1127,47 @@ TEST_F(ArenaRunTest, TheThirdBossFightRunsFromCheckpointToLoot) {
   const Dumped d = RunArena("save", 4000, {"--input", input});
   ExpectWon(d, "Boss_3", "duty 220");
   ExpectStored("save", game::TypeResourcesScenes::Forest, 9, 13);
+}
+
+// The cave boss's arena, from a checkpoint planted at the mouth of its
+// approach: the hero kills one of each variant and the brood's spiderling,
+// breaks the stones and passes the gate. The brood mother calls a bat, then
+// a spider; mid-fight both live beside her full bar. Each minion that ends
+// costs her 100 until she bursts; the hero, out of the blast, lives, so she
+// pays, reports and the gate records her. The stone record holds the
+// stones and the four variants, and no minion of either kind.
+TEST_F(ArenaRunTest, TheCaveBossFightRunsFromCheckpointToLoot) {
+  using game::TypeResourcesScenes;
+  arena = GAME_FIXTURE_DIR "/play/scenes/Arena_Boss_Cave.scene.json";
+  const std::string input = GAME_FIXTURE_DIR "/play/Arena_Boss_Cave.input";
+  doorRaised = 28.3f;
+  const engine::Vector2 checkpoint{-37, 25.8f};
+  {
+    PlantCheckpoint("cut", TypeResourcesScenes::Cave, checkpoint);
+    const Dumped d = RunArena("cut", 4750, {"--input", input});
+    EXPECT_EQ(d.Field("Boss_Cave", "BossCaveController", "spawnList").size(), 2u) << "two minions live";
+    EXPECT_TRUE(d.Active("Boss_Cave/SpawnPoint/Boss_Cave_Bat/Body"));
+    EXPECT_TRUE(d.Active("Boss_Cave/SpawnPoint/Boss_Cave_Spider/Body"));
+    EXPECT_EQ(d.Field("Boss_Cave/Health", "DamageSenderOfBoss", "hpCurrent"), 400) << "no minion has ended yet";
+    EXPECT_TRUE(d.Active("Boss_Cave/BossBarCanvas/BossBar"));
+  }
+  log.clear();
+  PlantCheckpoint("save", TypeResourcesScenes::Cave, checkpoint);
+  const Dumped d = RunArena("save", 6250, {"--input", input});
+  ExpectWon(d, "Boss_Cave", "duty 420");
+  EXPECT_TRUE(d.Object("Boss_Cave/BossBarCanvas/BossBar")["activeSelf"].get<bool>()) << "her bar is never hidden";
+  EXPECT_GT(d.Field("Player", "PlayerInfor", "health").get<float>(), 0) << "the hero lived through the burst";
+  // Besides the stones and the boss (12 to 16): the shroom 1-2, the skeleton
+  // 2-3, the bat 1-3, the brood 2-4 and the spiderling 1, and the four
+  // minions whose ends took her 400, a bat 1-3 or a spider 1 each.
+  ExpectStored("save", TypeResourcesScenes::Cave, 12 + 7 + 4, 16 + 13 + 4 * 3);
+
+  std::map<int, std::int64_t> held;
+  for (const auto& e : StonesOf(dir / "save", TypeResourcesScenes::Cave)) held[e.id] = e.time;
+  std::vector<int> ids;
+  for (const auto& [id, time] : held) ids.push_back(id);
+  EXPECT_EQ(ids, (std::vector<int>{1, 2, 3, 21, 22, 23, 24})) << "the stones and the variants; no minion";
+  EXPECT_EQ(held[22], 0) << "the skeleton never returns";
 }
 
 // A fresh device: the loader leads to the lobby, and a replayed input accepts
