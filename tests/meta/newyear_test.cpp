@@ -16,7 +16,6 @@
 #include "engine/ads/AdvertScreen.h"
 #include "engine/ads/StandInAdNetwork.h"
 #include "engine/anim/Animator.h"
-#include "engine/cloud/CloudServices.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
@@ -46,10 +45,6 @@ class NewYearTest : public MetaTest {
     MetaTest::SetUp();
     network_ = std::make_shared<StandInAdNetwork>(true);
     AdNetwork::Use(network_);
-  }
-  void TearDown() override {
-    CloudServices::Shutdown();
-    MetaTest::TearDown();
   }
 
   // Hidden objects too.
