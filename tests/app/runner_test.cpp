@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -25,6 +26,7 @@
 #include "core/RegisterCoreTypes.h"
 #include "core/save/BossData.h"
 #include "core/save/DataManager.h"
+#include "core/save/FinishGame.h"
 #include "core/save/KeyData.h"
 #include "core/save/LoadSceneData.h"
 #include "core/save/PlayerDataInfor.h"
@@ -1433,3 +1435,132 @@ TEST_F(OneDeviceTest, ASecondDeviceSigningInEndsThePlayOnTheFirst) {
 
 
 }  // namespace
+
+// ---- finishing times reaching the leaderboard ----
+
+// Four accounts on one cloud folder, each its own device and store. A, B
+// and C enter LastSence with their play time, which records their finish in
+// the cloud; D only plays _Sample. Their lobbies list the finishers by time
+// with each player's own row.
+class LeaderboardRunTest : public TwoDevicesTest {
+ protected:
+  struct Account {
+    std::string id, name;
+    long long played;
+  };
+  static std::string NodeOf(const Account& a) { return "UserID: " + a.id; }
+  fs::path SaveOf(const Account& a) const { return dir / a.id; }
+  fs::path Cloud() const { return dir / "cloud"; }
+
+  // As sign-in and a first slot leave a device: the notice accepted, the
+  // user id and profile, the device record in the cloud, slot "0" played.
+  void Prepare(const Account& a) {
+    fs::create_directories(SaveOf(a));
+    fs::create_directories(Cloud());
+    const std::string profile = game::SaveJson::Write(game::PlayerDataInfor(a.name, "20", 0));
+    game::UIResourcesData seenGuide;
+    seenGuide.start = false;
+    PlantLocal(SaveOf(a), {{"Key_UserADS", "True"},
+                           {"Key_UserID", a.id},
+                           {"Key_UserInfor", profile},
+                           {"Key_Slot", "0"},
+                           {"Key_TimePlayGame0", std::to_string(a.played)},
+                           {"Key_Resources0", game::SaveJson::Write(seenGuide)}});
+    PlantCloud(Cloud(), NodeOf(a) + "/Key_UserInfor", profile);
+    PlantCloud(Cloud(), NodeOf(a) + "/Key_UserIP", R"({"ip":"dev)" + a.id + R"("})");
+  }
+  int Play(const Account& a, const std::string& scene) {
+    return Run({"--headless", "--fixed-clock", "--scene", scene, "--frames", "5", "--save-dir", SaveOf(a).string(),
+                "--cloud-dir", Cloud().string(), "--device-id", "dev" + a.id});
+  }
+  // The lobby of `a` with its leaderboard button tapped; the last frame's dump.
+  Dumped Board(const Account& a, std::vector<std::string> extra = {}, const std::string& scene = "Lobby") {
+    const std::string input = Write("rank.input", "150 pointer down 0 " + kBoardButton + "\n152 pointer up 0 " +
+                                                      kBoardButton + "\n");
+    const std::string dump = (dir / ("out-" + a.id + ".json")).string();
+    std::vector<std::string> args = {"--offscreen", "--scene", scene, "--input", input, "--fixed-clock", "--seed", "2",
+                                     "--frames", "200", "--dump-state", dump, "--screenshot",
+                                     (dir / ("rank-" + a.id + ".png")).string(), "--save-dir", SaveOf(a).string(),
+                                     "--cloud-dir", Cloud().string(), "--device-id", "dev" + a.id};
+    args.insert(args.end(), extra.begin(), extra.end());
+    EXPECT_EQ(Run(args), 0) << log;
+    return Dumped{nlohmann::json::parse(std::ifstream(dump))[0]};
+  }
+  static std::vector<std::string> RowOf(const Dumped& d, const std::string& row) {
+    const std::string at = "Lobby/Leaderboard/RankPanel/Window/" + row + "/";
+    std::vector<std::string> texts;
+    for (const char* part : {"Level", "Name", "Time"}) texts.push_back(d.Field(at + part, "Text", "text"));
+    return texts;
+  }
+  static inline const std::string kBoardButton = "310 240";  // the main menu's leaderboard button
+
+  const Account a{"uidA", "Ann", 1000}, b{"uidB", "Bob", 900}, c{"uidC", "Cid", 5000}, d{"uidD", "Dee", 700};
+};
+
+TEST_F(LeaderboardRunTest, FinishesInTheLastSceneAreListedByTimeInEveryLobby) {
+  engine::Application::SetContentDirectory(GAME_DATA_DIR);
+  engine::RegisterEngineTypes();  // the service settings asset
+  for (const Account* p : {&a, &b, &c, &d}) Prepare(*p);
+  for (const Account* p : {&a, &b, &c}) ASSERT_EQ(Play(*p, "LastSence"), 0) << log;
+  ASSERT_EQ(Play(d, "_Sample"), 0) << log;
+  for (const Account* p : {&a, &b, &c}) {
+    const auto finish = nlohmann::json::parse(CloudValue(Cloud(), NodeOf(*p) + "/Key_TimeFinishGame"));
+    EXPECT_EQ(finish["numberLeaderBoard"], game::FinishGame::kLeaderBoardBase - p->played) << p->id;
+    EXPECT_EQ(finish["time"], p->played) << p->id;
+    EXPECT_EQ(finish["name"], p->name) << p->id;
+  }
+  EXPECT_EQ(CloudValue(Cloud(), NodeOf(d) + "/Key_TimeFinishGame"), "") << "D never reached the last scene";
+
+  const Dumped boardA = Board(a);
+  EXPECT_TRUE(boardA.Active("Lobby/Leaderboard/RankPanel")) << "the tap missed the leaderboard button";
+  EXPECT_EQ(RowOf(boardA, "List/Content/Row1"), (std::vector<std::string>{"1", "Bob", "00:15:00"}));
+  EXPECT_EQ(RowOf(boardA, "List/Content/Row2"), (std::vector<std::string>{"2", "Ann", "00:16:40"}));
+  EXPECT_EQ(RowOf(boardA, "List/Content/Row3"), (std::vector<std::string>{"3", "Cid", "01:23:20"}));
+  EXPECT_FALSE(boardA.Active("Lobby/Leaderboard/RankPanel/Window/List/Content/Row4"));
+  EXPECT_EQ(RowOf(boardA, "You"), (std::vector<std::string>{"2", "Ann", "00:16:40"}));
+  EXPECT_FALSE(boardA.Active("Lobby/Leaderboard/RankPanel/Window/Loading"));
+  EXPECT_TRUE(fs::exists(dir / "rank-uidA.png"));
+
+  EXPECT_EQ(RowOf(Board(d), "You"), (std::vector<std::string>{"--", "Dee", "--:--:--"}));
+
+  // Offline the sign-in cover waits over the menu, so the tap never reaches
+  // the button: the board, unopened, still holds its loading text.
+  const Dumped offline = Board(a, {"--offline"});
+  EXPECT_TRUE(offline.Object("Lobby/Leaderboard/RankPanel/Window/Loading")["activeSelf"].get<bool>());
+  EXPECT_EQ(offline.Field("Lobby/Leaderboard", "RankInfor", "index"), 0);
+  EXPECT_FALSE(offline.Object("Lobby/Leaderboard/RankPanel/Window/List/Content/Row1")["activeSelf"].get<bool>());
+
+  // The lobby with a board that fetches the last two only: C is past them.
+  std::ifstream lobbyFile(std::string(GAME_DATA_DIR) + "/scenes/Lobby.scene.json");
+  std::string lobby((std::istreambuf_iterator<char>(lobbyFile)), std::istreambuf_iterator<char>());
+  const std::string authored = R"("count": 100,)";
+  ASSERT_NE(lobby.find(authored), std::string::npos);
+  lobby.replace(lobby.find(authored), authored.size(), R"("count": 2,)");
+  EXPECT_EQ(RowOf(Board(c, {}, Write("Lobby.scene.json", lobby)), "You"),
+            (std::vector<std::string>{"2+", "Cid", "01:23:20"}));
+}
+
+// The New-Year event's replay cut at its open panel, on a slot that has met
+// both goals, with the UTC clock in January 2025: both marks, the claim open,
+// and the gift's button beside the offer.
+TEST_F(RunnerTest, TheNewYearReplayOpensTheEventPanelWithBothGoalsMet) {
+  PlantSeenGuide();
+  engine::Preferences::Open(dir.string());
+  game::SaveGame::SaveData(R"({"listGift":[{"typeResourcesGift":20,"process":[3,900],"finish":false}]})",
+                           "Key_GiftKey_Slot", false);
+  engine::Preferences::Close();
+  const std::string dump = (dir / "newyear.json").string(), shot = (dir / "newyear.png").string();
+  ASSERT_EQ(Run({"--offscreen", "--scene", "_Sample", "--fixed-clock", "--seed", "1", "--utc", "2025-01-15T12:00:00Z",
+                 "--input", std::string(GAME_FIXTURE_DIR) + "/meta/newyear.input", "--frames", "360",
+                 "--dump-state", dump, "--screenshot", shot}),
+            0)
+      << log;
+  const Dumped d{nlohmann::json::parse(std::ifstream(dump))[0]};
+  EXPECT_TRUE(d.Active("NewYearEvent/Panel")) << "the prompt's tap missed";
+  EXPECT_TRUE(d.Active("NewYearEvent/Panel/Window/GoalAdverts/Box/Mark"));
+  EXPECT_TRUE(d.Active("NewYearEvent/Panel/Window/GoalTime/Box/Mark"));
+  EXPECT_TRUE(d.Field("NewYearEvent/Panel/Window/Claim", "Button", "interactable").get<bool>());
+  EXPECT_TRUE(d.Active("UICanvas/safe/NewYearGift/GiftButton"));
+  EXPECT_FALSE(d.Active("NewYearGate"));
+  EXPECT_TRUE(fs::exists(shot));
+}
