@@ -1385,10 +1385,11 @@ TEST_F(FirstPlayTest, ValleysPostOpensTheMapAndTheMeadowsRowCarriesTheHeroThere)
   StoreSlot0(&entries);
   const nlohmann::json arrived = Replay("Valley", "valley_map.input", 470);
   ASSERT_EQ(arrived["scene"], "_Sample") << log;
-  // Placed at the meadow's post, (30.5, -3.45), which lies in the ground
-  // there: the first physics steps lift the hero onto it.
+  // Placed at the meadow's post, (30.5, -3.45), where a hero stands on the
+  // hollow's ground: a hero without control falls until it lands, so it
+  // stays there only on ground at that height.
   EXPECT_NEAR(At(arrived, "Player")["position"]["x"].get<float>(), 30.5f, 1e-3f);
-  EXPECT_NEAR(At(arrived, "Player")["position"]["y"].get<float>(), -2.195f, 1e-3f);
+  EXPECT_NEAR(At(arrived, "Player")["position"]["y"].get<float>(), -3.45f, 1e-3f);
   const auto posts = game::SaveJson::Read<game::TelePost>(Key("Key_TelePost0"));
   EXPECT_FALSE(posts.move);
   bool sample = false, valley = false;
