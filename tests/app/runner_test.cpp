@@ -17,6 +17,7 @@
 #include <iterator>
 #include <iostream>
 #include <map>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -56,6 +57,9 @@ using namespace std::chrono_literals;
 
 // Only a guard against a hung child: every wait below ends on a condition.
 constexpr auto kGuard = 60s;
+// The --scene of the replays over the earlier mechanics' test stretches: the
+// fixture read as _Sample for the whole run, so a death reloads it too.
+constexpr const char* kSampleStretches = "_Sample=" GAME_FIXTURE_DIR "/play/scenes/Sample_Stretches.scene.json";
 
 // One scene of a state dump: an object by its path, and the fields of one
 // of its components.
@@ -333,7 +337,7 @@ TEST_F(RunnerTest, StopSignalsEndTheGameThroughItsQuit) {
 TEST_F(RunnerTest, TheSampleRunOverTheJumpsEndsInValleysStartSide) {
   PlantSeenGuide();
   const std::string dump = (dir / "state.json").string();
-  ASSERT_EQ(Run({"--headless", "--scene", "_Sample", "--fixed-clock", "--seed", "1", "--frames", "1500", "--input",
+  ASSERT_EQ(Run({"--headless", "--scene", kSampleStretches, "--fixed-clock", "--seed", "1", "--frames", "1500", "--input",
                  GAME_FIXTURE_DIR "/play/sample_to_valley.input", "--dump-state", dump}),
             0)
       << log;
@@ -380,7 +384,7 @@ TEST_F(RunnerTest, TheSampleRunOverTheJumpsEndsInValleysStartSide) {
 TEST_F(RunnerTest, DyingOnTheSpikesAndAnsweringNoContinuesAtTheCheckpointWithHalf) {
   PlantSeenGuide();
   const std::string dump = (dir / "state.json").string();
-  ASSERT_EQ(Run({"--headless", "--scene", "_Sample", "--fixed-clock", "--seed", "1", "--frames", "900", "--input",
+  ASSERT_EQ(Run({"--headless", "--scene", kSampleStretches, "--fixed-clock", "--seed", "1", "--frames", "900", "--input",
                  GAME_FIXTURE_DIR "/play/sample_spikes_continue.input", "--dump-state", dump}),
             0)
       << log;
@@ -433,7 +437,7 @@ TEST_F(RunnerTest, TheCombatReplayBreaksTheNearCrateWithBothCombosAndDashes) {
   PlantSeenGuide();
 
   const std::string dump = (dir / "state.json").string();
-  ASSERT_EQ(Run({"--headless", "--scene", "_Sample", "--fixed-clock", "--seed", "1", "--frames",
+  ASSERT_EQ(Run({"--headless", "--scene", kSampleStretches, "--fixed-clock", "--seed", "1", "--frames",
                  std::to_string(kFrames), "--input", GAME_FIXTURE_DIR "/play/combat.input", "--dump-state", dump}),
             0)
       << log;
@@ -484,7 +488,7 @@ TEST_F(RunnerTest, TheAimedBoltBreaksTheFarCrateAndPaysItsMana) {
     engine::Preferences::Close();
   }
   const std::string dump = (dir / "state.json").string();
-  ASSERT_EQ(Run({"--headless", "--scene", "_Sample", "--fixed-clock", "--seed", "1", "--frames", "560", "--input",
+  ASSERT_EQ(Run({"--headless", "--scene", kSampleStretches, "--fixed-clock", "--seed", "1", "--frames", "560", "--input",
                  GAME_FIXTURE_DIR "/play/aimed_shot.input", "--dump-state", dump}),
             0)
       << log;
@@ -531,7 +535,7 @@ class EnemyLootTest : public RunnerTest {
   }
   Dumped Replay(int frames) {
     const std::string dump = (dir / ("state" + std::to_string(frames) + ".json")).string();
-    EXPECT_EQ(Run({"--headless", "--scene", "_Sample", "--fixed-clock", "--seed", "7", "--frames",
+    EXPECT_EQ(Run({"--headless", "--scene", kSampleStretches, "--fixed-clock", "--seed", "7", "--frames",
                    std::to_string(frames), "--input", GAME_FIXTURE_DIR "/play/enemy_loot.input", "--dump-state", dump}),
               0)
         << log;
@@ -736,7 +740,7 @@ class TrapsAndWaterRun : public RunnerTest {
   // Runs the replay for `frames` and returns the dump's scene.
   nlohmann::json Play(int frames, std::vector<std::string> more = {}) {
     const std::string dump = (dir / ("state" + std::to_string(frames) + ".json")).string();
-    std::vector<std::string> args = {"--headless", "--scene", "_Sample", "--fixed-clock", "--seed", "7", "--input",
+    std::vector<std::string> args = {"--headless", "--scene", kSampleStretches, "--fixed-clock", "--seed", "7", "--input",
                                      GAME_FIXTURE_DIR "/play/traps_water.input", "--frames", std::to_string(frames),
                                      "--save-dir", dir.string(), "--dump-state", dump};
     args.insert(args.end(), more.begin(), more.end());
@@ -945,6 +949,27 @@ TEST_F(RunnerTest, ASceneFilePathStartsThatSceneWithTemplatesFromTheContentFolde
     EXPECT_TRUE(boss["fields"].contains(name)) << name;
   EXPECT_FALSE(boss["enabled"].get<bool>()) << "it waits for its gate";
   EXPECT_TRUE(d.Fields("Boss_1/Health", "DamageSenderOfBoss").contains("hpCurrent"));
+}
+
+// NAME=FILE starts the scene NAME read from FILE: the dump names the scene
+// as the game knows it and holds the file's objects, not the shipped ones.
+TEST_F(RunnerTest, ANameWithAFileStartsThatSceneReadFromTheFile) {
+  const std::string dump = (dir / "state.json").string();
+  ASSERT_EQ(Run({"--headless", "--scene", "Valley=" GAME_FIXTURE_DIR "/play/scenes/NPC_Talk.scene.json", "--frames",
+                 "5", "--dump-state", dump}),
+            0)
+      << log;
+  const auto scenes = nlohmann::json::parse(std::ifstream(dump));
+  ASSERT_EQ(scenes.size(), 1u);
+  EXPECT_EQ(scenes[0]["scene"], "Valley");
+  std::set<std::string> paths;
+  for (const auto& o : scenes[0]["objects"]) paths.insert(o["path"]);
+  EXPECT_TRUE(paths.count("Talker")) << "the file's villager";
+  EXPECT_TRUE(paths.count("Level/Floor")) << "the file's floor";
+  EXPECT_EQ(Run({"--headless", "--scene", "Valley=" GAME_FIXTURE_DIR "/play/scenes/Nowhere.scene.json", "--frames", "5"}),
+            1)
+      << log;
+  EXPECT_NE(log.find("Nowhere.scene.json"), std::string::npos) << log;
 }
 
 // ---- the first boss's arena, end to end ----
@@ -1433,6 +1458,124 @@ TEST_F(OneDeviceTest, ASecondDeviceSigningInEndsThePlayOnTheFirst) {
 }
 
 
+// The first play of a slot and the map between reached posts, each a run of
+// the real binary on slot 0 stored in a fresh directory, driven by taps and
+// key presses through the input layer.
+class FirstPlayTest : public RunnerTest {
+ protected:
+  void StoreSlot0(const game::LoadSceneData* entries = nullptr) const {
+    engine::Preferences::Open(dir.string());
+    game::SaveGame::SaveData("0", "Key_Slot", false);
+    if (entries) game::SaveGame::SaveData(game::SaveJson::Write(*entries), "Key_LoadScene0", false);
+    engine::Preferences::Close();
+  }
+  std::string Key(const std::string& key) const {
+    engine::Preferences::Open(dir.string());
+    const std::string text = game::SaveGame::LoadData(key).value_or("<none>");
+    engine::Preferences::Close();
+    return text;
+  }
+  nlohmann::json Replay(const std::string& scene, const char* input, int frames) {
+    const std::string dump = (dir / "state.json").string();
+    EXPECT_EQ(Run({"--headless", "--scene", scene, "--fixed-clock", "--seed", "5", "--save-dir", dir.string(),
+                   "--frames", std::to_string(frames), "--input", std::string(GAME_FIXTURE_DIR "/play/") + input,
+                   "--dump-state", dump}),
+              0)
+        << log;
+    return nlohmann::json::parse(std::ifstream(dump))[0];
+  }
+  static const nlohmann::json& At(const nlohmann::json& scene, const std::string& path) {
+    for (const auto& o : scene["objects"])
+      if (o["path"] == path) return o;
+    throw std::runtime_error("no " + path + " in the dump");
+  }
+  static const nlohmann::json& Field(const nlohmann::json& o, const char* type, const char* name) {
+    for (const auto& c : o["components"])
+      if (c["type"] == type) return c["fields"][name];
+    throw std::runtime_error(std::string("no ") + type);
+  }
+};
+
+// The guide, the sage, the settings and a rebound key, then Home: the run
+// ends in the lobby, whose settings panel shows what was stored.
+TEST_F(FirstPlayTest, TheGuideTheSageTheSettingsAndARebindingThenHomeToTheLobby) {
+  StoreSlot0();
+  // Up to just before Home: everything of the level is still there to see.
+  const nlohmann::json level = Replay(kSampleStretches, "sample_first_play.input", 515);
+  ASSERT_EQ(level["scene"], "_Sample");
+  EXPECT_FALSE(game::SaveJson::Read<game::UIResourcesData>(Key("Key_Resources0")).start) << "the guide was seen";
+  EXPECT_FALSE(At(level, "UIGuidStart/GuidButton")["activeSelf"].get<bool>());
+  EXPECT_TRUE(At(level, "NPC_Tutorial/Prompt")["activeSelf"].get<bool>()) << "the sage's prompt is back";
+  EXPECT_GE(Field(At(level, "NPC_Tutorial"), "NPC_TUTORIAL", "index").get<int>(), 3) << "all three pages shown";
+  for (const auto& c : At(level, "Player")["components"])
+    if (c["type"] == "PlayerController") {
+      EXPECT_TRUE(c["enabled"].get<bool>()) << "the control is back";
+    }
+  const auto setting = game::SaveJson::Read<game::SettingPara>(Key("Key_Setting"));
+  EXPECT_EQ(setting.quality, 1);
+  EXPECT_EQ(setting.audioBackground, 0.7f);
+  EXPECT_EQ(setting.audioEffect, 0);
+  EXPECT_EQ(setting.language, 1);
+  EXPECT_EQ(Field(At(level, "UISetting/Panels/PanelSetting/Box/Title"), "Text", "text"), "Réglages");
+  const auto keys = game::SaveJson::Read<game::KeyData>(Key("Key_Controller0"));
+  ASSERT_EQ(keys.keyInfors.size(), 11u);
+  EXPECT_EQ(keys.keyInfors[2].typeResourcesInputKey, game::TypeResourcesInputKey::Jump);
+  EXPECT_EQ(keys.keyInfors[2].keyCode, 107);
+  const auto& hint = At(level, "UICanvas/safe/Controls/Jump/KeyHint");
+  EXPECT_EQ(Field(At(level, "UICanvas/safe/Controls/Jump/KeyHint/Text"), "Text", "text"), "K");
+  EXPECT_EQ(Field(hint, "RectTransform", "sizeDelta"), (nlohmann::json{{"x", 10}, {"y", 10}}));
+
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  StoreSlot0();
+  const nlohmann::json lobby = Replay(kSampleStretches, "sample_first_play.input", 700);
+  ASSERT_EQ(lobby["scene"], "Lobby");
+  const auto shown = Field(At(lobby, "UISetting"), "SettingManager", "settingPara");
+  EXPECT_EQ(shown["quality"], 1);
+  EXPECT_FLOAT_EQ(shown["audioBackground"].get<float>(), 0.7f);
+  EXPECT_EQ(shown["audioEffect"], 0);
+  EXPECT_EQ(shown["language"], 1);
+  EXPECT_EQ(Field(At(lobby, "UISetting/Panels/PanelSetting/Box/Music/Slider"), "Slider", "value"), 7);
+}
+
+// Valley's post on a fresh slot: the meadow unlocked and grown, Valley
+// locked; the meadow's row carries the hero to the meadow's post.
+TEST_F(FirstPlayTest, ValleysPostOpensTheMapAndTheMeadowsRowCarriesTheHeroThere) {
+  game::LoadSceneData entries;
+  for (auto& e : entries.sceneInfor)
+    if (e.typeResourcesScenes == game::TypeResourcesScenes::Valley) e.load = e.start = true;
+  StoreSlot0(&entries);
+  const nlohmann::json map = Replay("Valley", "valley_map.input", 220);
+  ASSERT_EQ(map["scene"], "Valley");
+  EXPECT_TRUE(At(map, "GameManager/Canvas/TeleMap")["activeSelf"].get<bool>());
+  const auto& meadow = At(map, "GameManager/Canvas/TeleMap/Box/Row__Sample");
+  EXPECT_TRUE(Field(meadow, "Button", "interactable").get<bool>());
+  EXPECT_FLOAT_EQ(meadow["localScale"]["x"].get<float>(), 1.1f);
+  EXPECT_FALSE(At(map, "GameManager/Canvas/TeleMap/Box/Row__Sample/Lock")["activeSelf"].get<bool>());
+  EXPECT_FALSE(Field(At(map, "GameManager/Canvas/TeleMap/Box/Row_Valley"), "Button", "interactable").get<bool>());
+  EXPECT_TRUE(At(map, "GameManager/Canvas/TeleMap/Box/Row_Valley/Lock")["activeSelf"].get<bool>());
+
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  StoreSlot0(&entries);
+  const nlohmann::json arrived = Replay("Valley", "valley_map.input", 470);
+  ASSERT_EQ(arrived["scene"], "_Sample") << log;
+  // Placed at the meadow's post, (30.5, -3.45), where a hero stands on the
+  // hollow's ground: a hero without control falls until it lands, so it
+  // stays there only on ground at that height.
+  EXPECT_NEAR(At(arrived, "Player")["position"]["x"].get<float>(), 30.5f, 1e-3f);
+  EXPECT_NEAR(At(arrived, "Player")["position"]["y"].get<float>(), -3.45f, 1e-3f);
+  const auto posts = game::SaveJson::Read<game::TelePost>(Key("Key_TelePost0"));
+  EXPECT_FALSE(posts.move);
+  bool sample = false, valley = false;
+  for (const auto& p : posts.telePostElements) {
+    if (p.typeResourcesScenes == game::TypeResourcesScenes::_Sample)
+      sample = p.position.x == 30.5f && p.position.y == -3.45f;
+    if (p.typeResourcesScenes == game::TypeResourcesScenes::Valley)
+      valley = p.position.x == -6.5f && p.position.y == -2.4f;
+  }
+  EXPECT_TRUE(sample && valley) << "both posts are held";
+}
 
 }  // namespace
 

@@ -115,7 +115,7 @@ TEST_F(EnemyTest, TheAggroFlagHoldsWhileAnyPlayerColliderIsInside) {
 // then (1 < time < now), listened to or not, and only those.
 TEST_F(EnemyTest, TheFirstPassReturnsEveryDuePairOnceAndKeepsTheRest) {
   PlantStones(100, {{kGoblin, 2}, {kCaster, 99}, {77, 50}, {kStone, 1}, {kChest, 0}, {kPickup, -1}, {78, 5000}});
-  ASSERT_TRUE(SceneManager::LoadSceneNow("_Sample"));
+  ASSERT_TRUE(LoadSampleStretches());
   Step(2);
   EXPECT_FALSE(Goblin().enemyObject->activeInHierarchy()) << "listed: hidden whatever its time";
   EXPECT_FALSE(Controller("Enemy_Caster").enemyObject->activeInHierarchy());

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 #include <nlohmann/json.hpp>
 
@@ -245,14 +248,18 @@ TEST_F(WaterTest, TheLayoutStepPutsEvenlySpacedSmoothPointsBetweenTheEnds) {
   EXPECT_EQ(slope.GetPosition(6), (Vector3{3, 5, 0}));
 }
 
-// The shipped pool is what the layout step makes of it.
-TEST_F(WaterTest, TheSamplePoolIsLaidOutByTheStep) {
-  std::ifstream in(DataPath("scenes/_Sample.scene.json"));
-  std::string line;
+// Every pool of the shipped scenes, and the stretches' pool the replays swim
+// in, is what the layout step makes of it.
+TEST_F(WaterTest, EveryAuthoredPoolIsLaidOutByTheStep) {
+  std::vector<std::string> files = {FixturePath(kSampleStretches)};
+  for (const auto& entry : std::filesystem::directory_iterator(DataPath("scenes"))) files.push_back(entry.path().string());
   int pools = 0;
-  while (std::getline(in, line)) {
-    if (line.find("WaterController") == std::string::npos) continue;
-    ASSERT_TRUE(SceneManager::LoadSceneNow("_Sample"));
+  for (const std::string& file : files) {
+    std::ifstream in(file);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    if (text.find("WaterController") == std::string::npos) continue;
+    SCOPED_TRACE(file);
+    ASSERT_TRUE(SceneManager::LoadSceneFromFile(file));
     for (WaterController* w : FindObjectsOfType<WaterController>(true)) {
       engine::Spline& spline = w->spriteShapeController->spline;
       std::vector<SplinePoint> shipped = spline.points();
@@ -265,7 +272,6 @@ TEST_F(WaterTest, TheSamplePoolIsLaidOutByTheStep) {
       EXPECT_EQ(static_cast<int>(w->waterSprings.size()), w->waveCount);
       ++pools;
     }
-    break;
   }
   EXPECT_GT(pools, 0);
 }
