@@ -1693,7 +1693,7 @@ TEST_F(RunnerTest, TheNewYearReplayOpensTheEventPanelWithBothGoalsMet) {
                            "Key_GiftKey_Slot", false);
   engine::Preferences::Close();
   const std::string dump = (dir / "newyear.json").string(), shot = (dir / "newyear.png").string();
-  ASSERT_EQ(Run({"--offscreen", "--scene", "_Sample", "--fixed-clock", "--seed", "1", "--utc", "2025-01-15T12:00:00Z",
+  ASSERT_EQ(Run({"--offscreen", "--scene", kSampleStretches, "--fixed-clock", "--seed", "1", "--utc", "2025-01-15T12:00:00Z",
                  "--input", std::string(GAME_FIXTURE_DIR) + "/meta/newyear.input", "--frames", "360",
                  "--dump-state", dump, "--screenshot", shot}),
             0)
