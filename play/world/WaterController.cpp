@@ -80,10 +80,13 @@ void WaterController::TakePoints() {
   s.runEnds.clear();
   taken_.reserve(listSizeTaken_);
   size_t k = 0;
+  auto endRun = [&s, &k] {
+    if (k > 0 && (s.runEnds.empty() || s.runEnds.back() != k)) s.runEnds.push_back(k);
+  };
   for (const Ref<WaterSpring>& ref : waterSprings) {
     WaterSpring* spring = ref.get();
     if (!spring) {
-      if (k > 0 && (s.runEnds.empty() || s.runEnds.back() != k)) s.runEnds.push_back(k);
+      endRun();
       continue;
     }
     s.transforms[k] = spring->transform();
@@ -92,7 +95,7 @@ void WaterController::TakePoints() {
     taken_.push_back(spring);
     ++k;
   }
-  if (k > 0 && (s.runEnds.empty() || s.runEnds.back() != k)) s.runEnds.push_back(k);
+  endRun();
 }
 
 namespace {
@@ -100,8 +103,10 @@ namespace {
 // The spring step of a run of `n` neighbouring points, then the spread
 // within the run: a point's velocity takes its left neighbour's share, then
 // its right neighbour's, from the heights recorded at the start of the step.
-void SpringAndSpreadRun(size_t n, const float* __restrict height, const float* __restrict rest, float* __restrict velocity,
-             float* __restrict force, float* __restrict y, float stiffness, float damping, float spread) {
+// (Each array is its own, so the walk runs over several points at once.)
+void SpringAndSpreadRun(size_t n, const float* __restrict height, const float* __restrict rest,
+                        float* __restrict velocity, float* __restrict force, float* __restrict y, float stiffness,
+                        float damping, float spread) {
   auto spring = [&](size_t k) {
     float v = velocity[k];
     y[k] = SpringStep(height[k], rest[k], v, force[k], stiffness, damping);
@@ -123,11 +128,12 @@ void WaterController::Execute() {
   if (listSizeTaken_ != waterSprings.size() || deathsSeen_ != Object::Deaths()) TakePoints();
   Surface& s = *surface_;
   const size_t n = s.transforms.size();
+  // Each point's local y as the step finds it (it may have been moved since the last step).
   for (size_t k = 0; k < n; ++k) s.height[k] = s.transforms[k]->localPosition().y;
   size_t begin = 0;
   for (size_t end : s.runEnds) {
-    SpringAndSpreadRun(end - begin, &s.height[begin], &s.heightDefault[begin], &s.velocity[begin], &s.force[begin], &s.y[begin],
-            springStiffness, damping, spread);
+    SpringAndSpreadRun(end - begin, &s.height[begin], &s.heightDefault[begin], &s.velocity[begin], &s.force[begin],
+                       &s.y[begin], springStiffness, damping, spread);
     begin = end;
   }
   MovePoints();
