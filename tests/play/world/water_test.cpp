@@ -159,6 +159,24 @@ TEST_F(WaterTest, ADestroyedPointCountsAsNone) {
   EXPECT_EQ(Line().GetPosition(3).y, 1) << "the lost point's spline point stays";
 }
 
+// A point stepped on its own (one point: no spread) takes the water's sums.
+TEST_F(WaterTest, APointSteppedOnItsOwnTakesTheWatersSums) {
+  StartWorld(Pool(1));
+  auto kick = [] {
+    Point(0).velocity = 0.1f;
+    Point(0).transform()->SetLocalPosition({1, 1.2f, 0});
+  };
+  kick();
+  Water().Execute();
+  const float y = LocalY(0), velocity = Point(0).velocity, force = Point(0).force;
+  kick();
+  Point(0).WaveSpringUpdate(0.3f, 0.09f);
+  EXPECT_EQ(LocalY(0), y);
+  EXPECT_EQ(Point(0).velocity, velocity);
+  EXPECT_EQ(Point(0).force, force);
+  EXPECT_EQ(Point(0).height, 1.2f);
+}
+
 // A point's values live in its water's arrays while the water holds it:
 // they go along when a neighbour's death rebuilds the arrays, and stay
 // readable and writable once the water itself is gone.
