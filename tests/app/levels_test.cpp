@@ -1,0 +1,170 @@
+// The play-through, one scene at a time: each level's committed route
+// replayed by the real `game` from a save folder planted as the route says
+// (its slot's scene-entry record marking the scene's start side), ending in
+// the next scene; the state dump and the store show where the hero arrived
+// and what the run recorded. A section per scene below the shared fixture.
+// Record a route again after its level changed:
+//   tools/route-driver tests/fixtures/play/routes/<Scene>.route.json
+//       --save-dir "$(mktemp -d)/save" --record tests/fixtures/play/routes/<Scene>.input
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "core/save/LoadSceneData.h"
+#include "core/save/PositionPlayer.h"
+#include "core/save/SaveGame.h"
+#include "core/save/SaveJson.h"
+#include "core/save/UIResourcesData.h"
+#include "engine/store/Preferences.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+const fs::path kRoutes = fs::path(GAME_FIXTURE_DIR) / "play" / "routes";
+
+// A level's route replayed from a planted save: `Play` runs it, `Object` and
+// `Field` read the dump of the scene it ended in, `Stored` reads a record of
+// the slot the route planted.
+class LevelRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / "game-level-tests" / std::to_string(getpid()) /
+          ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+  }
+
+  // Plants a fresh save folder as routes/<scene>.route.json says and replays
+  // routes/<scene>.input there for the frames the driver wrote down; the dump
+  // of the scene the run ended in.
+  void Play(const std::string& scene) {
+    const fs::path route = kRoutes / (scene + ".route.json");
+    const fs::path input = kRoutes / (scene + ".input");
+    const json start = json::parse(std::ifstream(route))["start"];
+    ASSERT_EQ(Run(std::string(ROUTE_DRIVER) + " " + route.string() + " --plant-only --save-dir " + Save()), 0) << log;
+    const std::string dump = (dir / "dump.json").string();
+    std::ostringstream cmd;
+    cmd << GAME_RUNNER << " --headless --scene " << SceneArgument(route, start["scene"]) << " --fixed-clock --seed "
+        << start.value("seed", 1) << " --save-dir " << Save() << " --input " << input.string() << " --frames "
+        << FramesOf(input) << " --dump-state " << dump;
+    ASSERT_EQ(Run(cmd.str()), 0) << log;
+    const json scenes = json::parse(std::ifstream(dump));
+    ASSERT_EQ(scenes.size(), 1u);
+    ended = scenes[0];
+  }
+
+  std::string SceneName() const { return ended["scene"]; }
+  const json& Object(const std::string& path) const {
+    for (const auto& o : ended["objects"])
+      if (o["path"] == path) return o;
+    throw std::runtime_error("no " + path + " in the dump of " + SceneName());
+  }
+  const json& Field(const std::string& path, const char* type, const char* name) const {
+    for (const auto& c : Object(path)["components"])
+      if (c["type"] == type) return c["fields"][name];
+    throw std::runtime_error(std::string("no ") + type + " on " + path);
+  }
+  // The record stored under `key` (the slot's own key: "Key_LoadScene0"), none when absent.
+  template <typename Record>
+  std::optional<Record> Stored(const std::string& key) const {
+    engine::Preferences::Open(Save());
+    const auto text = game::SaveGame::LoadData(key);
+    engine::Preferences::Close();
+    if (!text) return std::nullopt;
+    return game::SaveJson::Read<Record>(*text);
+  }
+
+  std::string log;  // the last command's output
+  json ended;       // the dump of the scene the run ended in
+
+ private:
+  std::string Save() const { return (dir / "save").string(); }
+  // Runs a command with this test's folder as home; its exit status, its output in `log`.
+  int Run(const std::string& command) {
+    const std::string logFile = (dir / "log.txt").string();
+    const std::string line = "HOME=" + dir.string() + " XDG_DATA_HOME=" + dir.string() + " " + command + " >" +
+                             logFile + " 2>&1";
+    const int status = std::system(line.c_str());
+    std::ifstream in(logFile);
+    log = command + "\n" + std::string(std::istreambuf_iterator<char>(in), {});
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1000;
+  }
+  // A scene of the build list as it stands, a scene file relative to the route file.
+  static std::string SceneArgument(const fs::path& route, const std::string& scene) {
+    return scene.find(".json") == std::string::npos ? scene : (route.parent_path() / scene).string();
+  }
+  // The frame count the driver wrote at the end of its replay file.
+  static int FramesOf(const fs::path& input) {
+    std::ifstream in(input);
+    static const std::regex kFrames(R"(# frames: (\d+))");
+    std::string line;
+    std::smatch m;
+    int frames = -1;
+    while (std::getline(in, line))
+      if (std::regex_match(line, m, kFrames)) frames = std::stoi(m[1]);
+    if (frames <= 0) throw std::runtime_error(input.string() + " ends with no frame count");
+    return frames;
+  }
+
+  fs::path dir;
+};
+
+// ---- _Sample: from the plateau's start side past the mushroom, the crate, the
+// ditch and the goblin, saving at the end field's waymark, out to Valley.
+
+TEST_F(LevelRunTest, SampleFromItsStartSideToValleysStart) {
+  using Scene = game::TypeResourcesScenes;
+  ASSERT_NO_FATAL_FAILURE(Play("_Sample"));
+  ASSERT_EQ(SceneName(), "Valley") << log;
+  const json& hero = Object("Player");
+  EXPECT_NEAR(hero["position"]["x"].get<float>(), -7, 1e-3f) << "at Valley's start side";
+  EXPECT_NEAR(hero["position"]["y"].get<float>(), -1.9f, 1e-2f);
+  EXPECT_EQ(Field("Player", "PlayerInfor", "health"), 100) << "the goblin never landed a blow";
+
+  const auto entries = Stored<game::LoadSceneData>("Key_LoadScene0");
+  ASSERT_TRUE(entries);
+  // The planted entry was used on the arrival in _Sample, the exit's mark of
+  // Valley's start side on the arrival there; the sides stand as they were.
+  const game::LoadSceneData defaults;
+  ASSERT_EQ(entries->sceneInfor.size(), defaults.sceneInfor.size());
+  for (size_t i = 0; i < defaults.sceneInfor.size(); ++i) {
+    const auto& e = entries->sceneInfor[i];
+    EXPECT_FALSE(e.load) << "entry " << i;
+    EXPECT_EQ(e.typeResourcesScenes, defaults.sceneInfor[i].typeResourcesScenes);
+    EXPECT_EQ(e.positionStart, defaults.sceneInfor[i].positionStart);
+    EXPECT_EQ(e.positionEnd, defaults.sceneInfor[i].positionEnd);
+  }
+
+  const auto checkpoint = Stored<game::PositionPlayer>("Key_PositionPlayer0");
+  ASSERT_TRUE(checkpoint) << "the end field's waymark saved";
+  EXPECT_EQ(checkpoint->typeResourcesScenes, Scene::_Sample);
+  EXPECT_NEAR(checkpoint->position.x, 47.5f, 1e-4f);
+  EXPECT_NEAR(checkpoint->position.y, -3.505f, 1e-4f);
+  EXPECT_EQ(checkpoint->direction, 1);
+
+  const auto resources = Stored<game::UIResourcesData>("Key_Resources0");
+  ASSERT_TRUE(resources);
+  // The mushroom's 1 or 2 coins and the goblin's 2 to 4, every one collected.
+  const int earned = resources->gold - game::UIResourcesData{}.gold;
+  EXPECT_GE(earned, 3);
+  EXPECT_LE(earned, 6);
+}
+
+}  // namespace
