@@ -1,25 +1,30 @@
-// The levels as a player meets them, one scene at a time: the real `game`
-// executable replays a route recorded by tools/route-driver
-// (tests/fixtures/play/routes/<Scene>.route.json and its .input) from a fresh
-// save folder holding slot "0" past its first-play guide and the scene entered
-// by its start side, as the route plants it. Each section then reads the state
-// dump and the store: the hero arrived in the next scene, and what the scene's
-// missions counted.
+// The play-through, one scene at a time: each level's committed route
+// replayed by the real `game` from a save folder planted as the route says
+// (its slot's scene-entry record marking the scene's start side), ending in
+// the next scene; the state dump and the store show where the hero arrived
+// and what the run recorded. A section per scene below the shared fixture.
+// Record a route again after its level changed:
+//   tools/route-driver tests/fixtures/play/routes/<Scene>.route.json
+//       --save-dir "$(mktemp -d)/save" --record tests/fixtures/play/routes/<Scene>.input
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <regex>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "core/save/BossData.h"
-#include "core/save/DataManager.h"
 #include "core/save/LoadSceneData.h"
+#include "core/save/PositionPlayer.h"
 #include "core/save/SaveGame.h"
 #include "core/save/SaveJson.h"
 #include "core/save/TypeDutyManager.h"
@@ -29,10 +34,13 @@
 namespace {
 
 namespace fs = std::filesystem;
-using game::TypeResourcesDuty;
-using game::TypeResourcesScenes;
 using nlohmann::json;
 
+const fs::path kRoutes = fs::path(GAME_FIXTURE_DIR) / "play" / "routes";
+
+// A level's route replayed from a planted save: `Play` runs it, `Object` and
+// `Field` read the dump of the scene it ended in, `Stored` reads a record of
+// the slot the route planted.
 class LevelRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -46,103 +54,157 @@ class LevelRunTest : public ::testing::Test {
     fs::remove_all(dir, ignored);
   }
 
-  // What a route's start plants: slot "0", past its guide, the scene entered by its start side.
-  void PlantAtStartSide(TypeResourcesScenes scene) {
-    game::LoadSceneData entry;
-    for (auto& e : entry.sceneInfor)
-      if (e.typeResourcesScenes == scene) e.load = e.start = true;
-    engine::Preferences::Open(dir.string());
-    {
-      game::DataManager store;
-      store.slot = game::DataManager::kSlotPlaceholder;
-      store.SaveDataSlot("0");
-      store.EndStart();
-      game::SaveGame::SaveData(game::SaveJson::Write(entry), store.KeyFor(game::TypeResourcesKey::Key_LoadScene), false);
-    }
-    ASSERT_TRUE(engine::Preferences::Save());
-    engine::Preferences::Close();
-  }
-
-  // Replays the scene's committed route for its recorded frames; the dumped scene.
-  json Replay(const std::string& scene, int seed) {
-    const std::string input = std::string(GAME_FIXTURE_DIR) + "/play/routes/" + scene + ".input";
-    const int frames = RecordedFrames(input);
-    EXPECT_GT(frames, 0) << input << " says no '# frames: N'";
-    const std::string dump = (dir / "state.json").string();
-    const std::string logFile = (dir / "log.txt").string();
+  // Plants a fresh save folder as routes/<scene>.route.json says and replays
+  // routes/<scene>.input there for the frames the driver wrote down; the dump
+  // of the scene the run ended in.
+  void Play(const std::string& scene) {
+    const fs::path route = kRoutes / (scene + ".route.json");
+    const fs::path input = kRoutes / (scene + ".input");
+    const json start = json::parse(std::ifstream(route))["start"];
+    ASSERT_EQ(Run(std::string(ROUTE_DRIVER) + " " + route.string() + " --plant-only --save-dir " + Save()), 0) << log;
+    const std::string dump = (dir / "dump.json").string();
     std::ostringstream cmd;
-    cmd << "HOME=" << dir << " XDG_DATA_HOME=" << dir << " " << GAME_RUNNER << " --headless --scene " << scene
-        << " --fixed-clock --seed " << seed << " --save-dir " << dir << " --frames " << frames << " --input " << input
-        << " --dump-state " << dump << " >" << logFile << " 2>&1";
-    const int status = std::system(cmd.str().c_str());
-    std::ifstream logIn(logFile);
-    log.assign(std::istreambuf_iterator<char>(logIn), {});
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log;
+    cmd << GAME_RUNNER << " --headless --scene " << SceneArgument(route, start["scene"]) << " --fixed-clock --seed "
+        << start.value("seed", 1) << " --save-dir " << Save() << " --input " << input.string() << " --frames "
+        << FramesOf(input) << " --dump-state " << dump;
+    ASSERT_EQ(Run(cmd.str()), 0) << log;
     const json scenes = json::parse(std::ifstream(dump));
-    EXPECT_EQ(scenes.size(), 1u);
-    return scenes.at(0);
+    ASSERT_EQ(scenes.size(), 1u);
+    ended = scenes[0];
   }
 
-  static int RecordedFrames(const std::string& input) {
-    std::ifstream in(input);
-    for (std::string line; std::getline(in, line);)
-      if (line.rfind("# frames: ", 0) == 0) return std::stoi(line.substr(10));
-    return 0;
-  }
-
-  template <typename Record>
-  Record Stored(const std::string& key) {
-    engine::Preferences::Open(dir.string());
-    const auto text = game::SaveGame::LoadData(key + "0");
-    engine::Preferences::Close();
-    EXPECT_TRUE(text.has_value()) << key;
-    return text ? game::SaveJson::Read<Record>(*text) : Record{};
-  }
-
-  static const json& Object(const json& scene, const std::string& path) {
-    for (const auto& o : scene["objects"])
+  std::string SceneName() const { return ended["scene"]; }
+  const json& Object(const std::string& path) const {
+    for (const auto& o : ended["objects"])
       if (o["path"] == path) return o;
-    throw std::runtime_error("no " + path + " in the dump");
+    throw std::runtime_error("no " + path + " in the dump of " + SceneName());
   }
-  static const json& Fields(const json& o, const std::string& type) {
-    for (const auto& c : o["components"])
-      if (c["type"] == type) return c["fields"];
-    throw std::runtime_error("no " + type + " on " + o["path"].get<std::string>());
+  const json& Field(const std::string& path, const char* type, const char* name) const {
+    for (const auto& c : Object(path)["components"])
+      if (c["type"] == type) return c["fields"][name];
+    throw std::runtime_error(std::string("no ") + type + " on " + path);
+  }
+  // The record stored under `key` (the slot's own key: "Key_LoadScene0"), none when absent.
+  template <typename Record>
+  std::optional<Record> Stored(const std::string& key) const {
+    engine::Preferences::Open(Save());
+    const auto text = game::SaveGame::LoadData(key);
+    engine::Preferences::Close();
+    if (!text) return std::nullopt;
+    return game::SaveJson::Read<Record>(*text);
   }
 
   // The progress of the held mission of that kind; none when not held.
-  static std::optional<int> Progress(const game::TypeDutyManager& duties, TypeResourcesDuty kind) {
+  static std::optional<int> Progress(const game::TypeDutyManager& duties, game::TypeResourcesDuty kind) {
     for (const auto& d : duties.typeResourcesDuties)
       if (d.typeResourcesDuty == kind) return d.process;
     return std::nullopt;
   }
 
+  std::string log;  // the last command's output
+  json ended;       // the dump of the scene the run ended in
+
+ private:
+  std::string Save() const { return (dir / "save").string(); }
+  // Runs a command with this test's folder as home; its exit status, its output in `log`.
+  int Run(const std::string& command) {
+    const std::string logFile = (dir / "log.txt").string();
+    const std::string line = "HOME=" + dir.string() + " XDG_DATA_HOME=" + dir.string() + " " + command + " >" +
+                             logFile + " 2>&1";
+    const int status = std::system(line.c_str());
+    std::ifstream in(logFile);
+    log = command + "\n" + std::string(std::istreambuf_iterator<char>(in), {});
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1000;
+  }
+  // A scene of the build list as it stands, a scene file relative to the route file.
+  static std::string SceneArgument(const fs::path& route, const std::string& scene) {
+    return scene.find(".json") == std::string::npos ? scene : (route.parent_path() / scene).string();
+  }
+  // The frame count the driver wrote at the end of its replay file.
+  static int FramesOf(const fs::path& input) {
+    std::ifstream in(input);
+    static const std::regex kFrames(R"(# frames: (\d+))");
+    std::string line;
+    std::smatch m;
+    int frames = -1;
+    while (std::getline(in, line))
+      if (std::regex_match(line, m, kFrames)) frames = std::stoi(m[1]);
+    if (frames <= 0) throw std::runtime_error(input.string() + " ends with no frame count");
+    return frames;
+  }
+
   fs::path dir;
-  std::string log;
 };
 
-// ## Valley
-// From the start side past the pond, the gully and the high road to the end
-// exit, striking every shroom, goblin, skeleton, rock and chest on the road:
-// the hero stands in Castle at its start side; Valley's entry was used; the
-// missions seeded on the fresh slot and the two Valley opens all counted what
-// the road gave.
+// ---- _Sample: from the plateau's start side past the mushroom, the crate, the
+// ditch and the goblin, saving at the end field's waymark, out to Valley.
+
+TEST_F(LevelRunTest, SampleFromItsStartSideToValleysStart) {
+  using Scene = game::TypeResourcesScenes;
+  ASSERT_NO_FATAL_FAILURE(Play("_Sample"));
+  ASSERT_EQ(SceneName(), "Valley") << log;
+  const json& hero = Object("Player");
+  EXPECT_NEAR(hero["position"]["x"].get<float>(), -7, 1e-3f) << "at Valley's start side";
+  EXPECT_NEAR(hero["position"]["y"].get<float>(), -1.9f, 1e-2f);
+  EXPECT_GT(Field("Player", "PlayerInfor", "health").get<float>(), 0);
+
+  const auto entries = Stored<game::LoadSceneData>("Key_LoadScene0");
+  ASSERT_TRUE(entries);
+  // The planted entry was used on the arrival in _Sample, the exit's mark of
+  // Valley's start side on the arrival there; the sides stand as they were.
+  const game::LoadSceneData defaults;
+  ASSERT_EQ(entries->sceneInfor.size(), defaults.sceneInfor.size());
+  for (size_t i = 0; i < defaults.sceneInfor.size(); ++i) {
+    const auto& e = entries->sceneInfor[i];
+    EXPECT_FALSE(e.load) << "entry " << i;
+    EXPECT_EQ(e.typeResourcesScenes, defaults.sceneInfor[i].typeResourcesScenes);
+    EXPECT_EQ(e.positionStart, defaults.sceneInfor[i].positionStart);
+    EXPECT_EQ(e.positionEnd, defaults.sceneInfor[i].positionEnd);
+  }
+
+  const auto checkpoint = Stored<game::PositionPlayer>("Key_PositionPlayer0");
+  ASSERT_TRUE(checkpoint) << "the end field's waymark saved";
+  EXPECT_EQ(checkpoint->typeResourcesScenes, Scene::_Sample);
+  EXPECT_NEAR(checkpoint->position.x, 47.5f, 1e-4f);
+  EXPECT_NEAR(checkpoint->position.y, -3.505f, 1e-4f);
+  EXPECT_EQ(checkpoint->direction, 1);
+
+  const auto resources = Stored<game::UIResourcesData>("Key_Resources0");
+  ASSERT_TRUE(resources);
+  // The mushroom's 1 or 2 coins and the goblin's 2 to 4, every one collected.
+  const int earned = resources->gold - game::UIResourcesData{}.gold;
+  EXPECT_GE(earned, 3);
+  EXPECT_LE(earned, 6);
+}
+
+// ---- Valley: from the start side past the pond, the gully and the high road
+// to the end exit, striking every shroom, goblin, skeleton, rock and chest on
+// the road. The hero stands in Castle at its start side; Valley's entry was
+// used; the missions seeded on the fresh slot and the two Valley opens all
+// counted what the road gave.
+
 TEST_F(LevelRunTest, ValleyRunsFromItsStartSideToCastlesStartSide) {
-  PlantAtStartSide(TypeResourcesScenes::Valley);
-  const json scene = Replay("Valley", 1);
-  ASSERT_EQ(scene["scene"], "Castle") << log;
-  const json& hero = Object(scene, "Player");
+  using game::TypeResourcesDuty;
+  ASSERT_NO_FATAL_FAILURE(Play("Valley"));
+  ASSERT_EQ(SceneName(), "Castle") << log;
+  const json& hero = Object("Player");
   EXPECT_NEAR(hero["position"]["x"].get<float>(), -3, 0.5f) << "at Castle's start side";
   EXPECT_EQ(hero["localScale"]["x"], 1) << "facing right";
-  EXPECT_GT(Fields(hero, "PlayerInfor")["health"].get<float>(), 0);
+  EXPECT_GT(Field("Player", "PlayerInfor", "health").get<float>(), 0);
 
-  for (const auto& e : Stored<game::LoadSceneData>("Key_LoadScene").sceneInfor)
+  const auto entries = Stored<game::LoadSceneData>("Key_LoadScene0");
+  ASSERT_TRUE(entries);
+  for (const auto& e : entries->sceneInfor)
     EXPECT_FALSE(e.load) << "entry of scene " << static_cast<int>(e.typeResourcesScenes) << " used";
-  const auto opened = Stored<game::BossData>("Key_DutyScene").typeResourcesScenes;
-  EXPECT_NE(std::find(opened.begin(), opened.end(), TypeResourcesScenes::Valley), opened.end());
+  const auto opened = Stored<game::BossData>("Key_DutyScene0");
+  ASSERT_TRUE(opened);
+  EXPECT_NE(std::find(opened->typeResourcesScenes.begin(), opened->typeResourcesScenes.end(),
+                      game::TypeResourcesScenes::Valley),
+            opened->typeResourcesScenes.end());
 
   // Seeded on the fresh slot: hearts, meat, stones; opened by Valley: mana, string.
-  const auto duties = Stored<game::TypeDutyManager>("Key_Duty");
+  const auto duties = Stored<game::TypeDutyManager>("Key_Duty0");
+  ASSERT_TRUE(duties);
   struct Row {
     TypeResourcesDuty kind;
     int least;  // what the road's drops and rocks give at least
@@ -153,14 +215,15 @@ TEST_F(LevelRunTest, ValleyRunsFromItsStartSideToCastlesStartSide) {
               {TypeResourcesDuty::Duty_Collection_String, 4}};
   for (const Row& row : rows) {
     SCOPED_TRACE(static_cast<int>(row.kind));
-    const auto progress = Progress(duties, row.kind);
+    const auto progress = Progress(*duties, row.kind);
     ASSERT_TRUE(progress.has_value()) << "the mission is held";
     EXPECT_GE(*progress, row.least);
   }
   // At least every coin on the road but the ledges' chests: 3 shrooms, 6 goblins (the last a stronger one),
   // 5 skeletons, 6 rocks and the 2 chests of the pond and the gully.
-  const int gold = Stored<game::UIResourcesData>("Key_Resources").gold - game::UIResourcesData{}.gold;
-  EXPECT_GE(gold, 3 * 1 + (5 * 2 + 3) + 5 * 3 + 6 * 1 + 2 * 4);
+  const auto resources = Stored<game::UIResourcesData>("Key_Resources0");
+  ASSERT_TRUE(resources);
+  EXPECT_GE(resources->gold - game::UIResourcesData{}.gold, 3 * 1 + (5 * 2 + 3) + 5 * 3 + 6 * 1 + 2 * 4);
 }
 
 }  // namespace
