@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,7 @@
 #include <string>
 
 #include "core/save/BossData.h"
+#include "core/save/FinishGame.h"
 #include "core/save/LoadSceneData.h"
 #include "core/save/PositionPlayer.h"
 #include "core/save/SaveGame.h"
@@ -57,7 +59,9 @@ class LevelRunTest : public ::testing::Test {
   // Plants a fresh save folder as routes/<scene>.route.json says and replays
   // routes/<scene>.input there for the frames the driver wrote down; the dump
   // of the scene the run ended in.
-  void Play(const std::string& scene) {
+  // `upTo` stops the replay after that many frames instead.
+  void Play(const std::string& scene, int upTo = 0) {
+    fs::remove_all(Save());
     const fs::path route = kRoutes / (scene + ".route.json");
     const fs::path input = kRoutes / (scene + ".input");
     const json start = json::parse(std::ifstream(route))["start"];
@@ -66,10 +70,11 @@ class LevelRunTest : public ::testing::Test {
     std::ostringstream cmd;
     cmd << GAME_RUNNER << " --headless --scene " << SceneArgument(route, start["scene"]) << " --fixed-clock --seed "
         << start.value("seed", 1) << " --save-dir " << Save() << " --input " << input.string() << " --frames "
-        << FramesOf(input) << " --dump-state " << dump;
+        << (upTo > 0 ? upTo : FramesOf(input)) << " --dump-state " << dump;
     ASSERT_EQ(Run(cmd.str()), 0) << log;
     const json scenes = json::parse(std::ifstream(dump));
-    ASSERT_EQ(scenes.size(), 1u);
+    // The active scene first; the objects kept across loads may follow.
+    ASSERT_FALSE(scenes.empty());
     ended = scenes[0];
   }
 
@@ -224,6 +229,32 @@ TEST_F(LevelRunTest, ValleyRunsFromItsStartSideToCastlesStartSide) {
   const auto resources = Stored<game::UIResourcesData>("Key_Resources0");
   ASSERT_TRUE(resources);
   EXPECT_GE(resources->gold - game::UIResourcesData{}.gold, 3 * 1 + (5 * 2 + 3) + 5 * 3 + 6 * 1 + 2 * 4);
+}
+
+// ---- LastSence: from the start side along the dawn road to the keeper,
+// through his three lines to his load button. The scene's start recorded the
+// slot's play time as the finish; the time stone shows it as the leaderboard
+// writes a time, from the first frames on; the keeper's button leads to the
+// lobby.
+
+TEST_F(LevelRunTest, LastSenceRecordsTheFinishShowsItOnTheStoneAndItsKeeperLeadsToTheLobby) {
+  constexpr std::int64_t kPlayed = 1000;  // the play time the route plants
+  ASSERT_NO_FATAL_FAILURE(Play("LastSence", 30));
+  ASSERT_EQ(SceneName(), "LastSence") << log;
+  EXPECT_EQ(Field("FinishBoard/Time", "Text", "text"), "00:16:40") << "the board's h:m:s of 1000 s";
+  EXPECT_NEAR(Object("Player")["position"]["x"].get<float>(), -7, 0.5f) << "at the start side";
+
+  const auto finish = Stored<game::FinishGame>("Key_TimeFinishGame");
+  ASSERT_TRUE(finish);
+  EXPECT_TRUE(finish->finish);
+  EXPECT_EQ(finish->time, kPlayed);
+  EXPECT_EQ(finish->numberLeaderBoard, game::FinishGame::kLeaderBoardBase - kPlayed);
+
+  ASSERT_NO_FATAL_FAILURE(Play("LastSence"));
+  EXPECT_EQ(SceneName(), "Lobby") << log;
+  const auto after = Stored<game::FinishGame>("Key_TimeFinishGame");
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->time, kPlayed) << "recorded as the scene started, not as the hero left";
 }
 
 }  // namespace
