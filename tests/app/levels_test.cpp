@@ -22,6 +22,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/save/BossData.h"
 #include "core/save/FinishGame.h"
@@ -30,6 +32,7 @@
 #include "core/save/SaveGame.h"
 #include "core/save/SaveJson.h"
 #include "core/save/TypeDutyManager.h"
+#include "core/save/UIItemData.h"
 #include "core/save/UIResourcesData.h"
 #include "engine/store/Preferences.h"
 
@@ -104,6 +107,24 @@ class LevelRunTest : public ::testing::Test {
     for (const auto& d : duties.typeResourcesDuties)
       if (d.typeResourcesDuty == kind) return d.process;
     return std::nullopt;
+  }
+
+  // A held mission's progress against its target, or none when it is not held.
+  std::optional<std::pair<int, int>> Duty(game::TypeResourcesDuty type) const {
+    const auto duties = Stored<game::TypeDutyManager>("Key_Duty0");
+    if (!duties) return std::nullopt;
+    for (const auto& d : duties->typeResourcesDuties)
+      if (d.typeResourcesDuty == type) return std::pair{d.process, d.processMax};
+    return std::nullopt;
+  }
+  // How many of an item the bag holds, over every tab.
+  int Held(game::TypeResourcesItemData item) const {
+    const auto items = Stored<game::UIItemData>("Key_Item0");
+    if (!items) return 0;
+    for (const auto& tab : items->listItemDatas)
+      for (const auto& e : tab.elementTypeResourcesItemData)
+        if (e.typeResourcesItemData == item) return e.count;
+    return 0;
   }
 
   std::string log;  // the last command's output
@@ -255,6 +276,40 @@ TEST_F(LevelRunTest, LastSenceRecordsTheFinishShowsItOnTheStoneAndItsKeeperLeads
   const auto after = Stored<game::FinishGame>("Key_TimeFinishGame");
   ASSERT_TRUE(after);
   EXPECT_EQ(after->time, kPlayed) << "recorded as the scene started, not as the hero left";
+}
+
+// ---- Forest: the first entry opens the forest's two missions before any
+// fight; the whole road then runs past the goblins (a hide each), the three
+// stones, the gate and the guardian, and out of its arena into the swamp.
+
+TEST_F(LevelRunTest, ForestRunsFromItsStartSideThroughTheGuardianToTheSwamp) {
+  using game::TypeResourcesDuty;
+  using game::TypeResourcesItemData;
+  using game::TypeResourcesScenes;
+  ASSERT_NO_FATAL_FAILURE(Play("Forest", 240));
+  ASSERT_EQ(SceneName(), "Forest") << log;
+  const auto opened = Stored<game::BossData>("Key_DutyScene0");
+  ASSERT_TRUE(opened);
+  EXPECT_NE(std::find(opened->typeResourcesScenes.begin(), opened->typeResourcesScenes.end(), TypeResourcesScenes::Forest),
+            opened->typeResourcesScenes.end())
+      << "opened on the first entry";
+  EXPECT_EQ(Duty(TypeResourcesDuty::Duty_Destroy_The_Boss_Forest), (std::pair{0, 1})) << "open before the fight";
+  EXPECT_EQ(Duty(TypeResourcesDuty::Duty_Collection_Leather), (std::pair{0, 6}));
+
+  ASSERT_NO_FATAL_FAILURE(Play("Forest"));
+  EXPECT_EQ(SceneName(), "Swamp") << "the hero left through the arena's exit\n" << log;
+  const auto bosses = Stored<game::BossData>("Key_BossData0");
+  ASSERT_TRUE(bosses);
+  EXPECT_EQ(bosses->typeResourcesScenes, std::vector<TypeResourcesScenes>{TypeResourcesScenes::Forest});
+  EXPECT_EQ(Duty(TypeResourcesDuty::Duty_Destroy_The_Boss_Forest), (std::pair{1, 1}));
+  const auto leather = Duty(TypeResourcesDuty::Duty_Collection_Leather);
+  ASSERT_TRUE(leather);
+  EXPECT_GE(leather->first, 6) << "six goblins, a hide each";
+  EXPECT_GE(Held(TypeResourcesItemData::ItemLeather), 6);
+  EXPECT_EQ(Held(TypeResourcesItemData::ItemStone), 0) << "the gate took the three stones";
+  const auto resources = Stored<game::UIResourcesData>("Key_Resources0");
+  ASSERT_TRUE(resources);
+  EXPECT_GE(resources->gold - game::UIResourcesData{}.gold, 9 + 20) << "the guardian's loot and the road's drops";
 }
 
 }  // namespace
