@@ -38,6 +38,13 @@ bool LoadStartScene(const RunOptions& o) {
     }
     start = SceneManager::BuildScenes().front();
   }
+  // NAME=FILE: the scene NAME, read from FILE for the whole run (a test
+  // fixture standing in for a scene of the build), so a death or a return
+  // reloads the fixture and not the shipped scene of that name.
+  if (const auto eq = start.find('='); eq != std::string::npos) {
+    SceneManager::SetScenePath(start.substr(0, eq), start.substr(eq + 1));
+    start = start.substr(0, eq);
+  }
   const bool fromFile = start.find('/') != std::string::npos || start.ends_with(".scene.json");
   if (!(fromFile ? SceneManager::LoadSceneFromFile(start) : SceneManager::LoadSceneNow(start))) {
     Log::Error("could not start: the scene '{}' did not load", start);

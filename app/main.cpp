@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
   app.add_flag("--headless", headless, "No window, no sound: null video and audio");
   app.add_flag("--offscreen", offscreen, "Draw into memory instead of a window");
   app.add_option("--screenshot", o.screenshot, "Write the last frame as PNG")->check(kNamed);
-  app.add_option("--scene", o.scene, "Start in this scene (a name of the build list, or a path to a scene file) instead of the first of the build list");
+  app.add_option("--scene", o.scene, "Start in this scene (a name of the build list, a path to a scene file, or NAME=FILE: the scene NAME read from FILE for the whole run) instead of the first of the build list");
   app.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
   app.add_flag("--fixed-clock", o.fixedClock, "Advance exactly 1/60 s per frame");
   app.add_option("--seed", o.seed, "Seed the random source")->each([&](const std::string&) { o.seeded = true; });

@@ -16,6 +16,8 @@
 #include "meta/lobby/LobbyManager.h"
 #include "meta/lobby/UIClearData.h"
 #include "meta/missions/DutyManager.h"
+#include "meta/missions/NewYearDuty.h"
+#include "meta/missions/NewYearGift.h"
 #include "meta/missions/SODuty.h"
 #include "meta/missions/SODutyManager.h"
 #include "meta/missions/UIDutyItem.h"
@@ -61,6 +63,8 @@ void RegisterMetaTypes() {
   types.Register<UIDutyScene>("UIDutyScene");
   types.Register<UIDutyItem>("UIDutyItem");
   types.Register<UIDutyReward>("UIDutyReward");
+  types.Register<NewYearDuty>("NewYearDuty");
+  types.Register<NewYearGift>("NewYearGift");
   engine::Assets::RegisterConfigType<SODutyManager>("SODutyManager");
   engine::Assets::RegisterConfigType<SODuty>("SODuty");
   // the bag, the shop and the stone counter

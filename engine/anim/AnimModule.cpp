@@ -84,7 +84,17 @@ void RegisterAnimTypes() {
     for (auto& e : std::filesystem::directory_iterator(Application::ContentDirectory() + "/animations", ec)) {
       if (e.path().extension() != ".json") continue;
       std::string error;
-      if (!AnimatorController::Load(e.path().stem().string(), error)) errors.Add(error);
+      auto controller = AnimatorController::Load(e.path().stem().string(), error);
+      if (!controller) {
+        errors.Add(error);
+        continue;
+      }
+      // A clip's frames are a character's or a prop's: none may be one flat colour.
+      for (const AnimationClip& clip : controller->clips)
+        for (size_t i = 0; i < clip.frames.size(); ++i)
+          if (const Sprite* s = clip.frames[i].sprite.get())
+            if (std::string fault = FlatColourFault(*s); !fault.empty())
+              errors.Add(e.path().string() + ": clips '" + clip.name + "'.frames[" + std::to_string(i) + "]: " + fault);
     }
   });
 }

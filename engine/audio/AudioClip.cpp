@@ -69,9 +69,9 @@ std::unique_ptr<AudioClip> AudioClip::Load(const std::string& name, std::string&
     error = "sound '" + name + "': both " + synthPath + " and " + wavPath + " exist; keep one";
   } else if (hasSynth) {
     LoadErrors errors;
-    SoundSynth synth;
-    if (SoundSynth::LoadFile(synthPath, synth, errors)) {
-      clip = FromMono(synth.Render(kFrequency));
+    std::vector<float> mono;
+    if (RenderSoundFile(synthPath, kFrequency, &mono, errors)) {
+      clip = FromMono(mono);
     } else {
       error = errors.Joined();
     }

@@ -6,7 +6,10 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/SdlAudioBackend.h"
+#include "engine/audio/SoundSynth.h"
+#include "engine/data/DataCheck.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
 
@@ -36,6 +39,14 @@ void RegisterAudioTypes() {
   TypeRegistry::Instance().Register<AudioSource>("AudioSource");
   Assets::RegisterLoader<AudioClip>([](const std::string& name, std::string& error) -> std::unique_ptr<Asset> {
     return AudioClip::Load(name, error);
+  });
+  // Every sound description of data/sounds reads, those no scene names yet too (a scene's music, say).
+  RegisterDataCheck("sounds", [](LoadErrors& errors) {
+    std::error_code ec;
+    for (auto& e : std::filesystem::directory_iterator(Application::ContentDirectory() + "/sounds", ec)) {
+      const std::string file = e.path().filename().string();
+      if (file.ends_with(".synth.json")) RenderSoundFile(e.path().string(), AudioClip::kFrequency, nullptr, errors);
+    }
   });
 }
 

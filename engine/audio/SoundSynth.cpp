@@ -2,8 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <sstream>
 #include <utility>
 
 #include "engine/data/SceneLoader.h"
@@ -164,6 +166,128 @@ std::vector<float> SoundSynth::Render(int frequency) const {
     phase -= std::floor(phase);
   }
   return out;
+}
+
+namespace {
+
+constexpr float kMaxTuneSeconds = 60;
+
+// The frequency of a note name such as C4, F#3 or Bb2 (A4 = 440 Hz); 0 when it is none.
+float NoteHertz(const std::string& name) {
+  static constexpr int kSemitone[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G from C
+  if (name.size() < 2 || name.size() > 3 || name[0] < 'A' || name[0] > 'G') return 0;
+  int semitone = kSemitone[name[0] - 'A'];
+  size_t i = 1;
+  if (name[i] == '#') ++semitone, ++i;
+  else if (name[i] == 'b') --semitone, ++i;
+  if (i + 1 != name.size() || name[i] < '0' || name[i] > '8') return 0;
+  const int midi = 12 * (name[i] - '0' + 1) + semitone;
+  return 440.0f * std::pow(2.0f, static_cast<float>(midi - 69) / 12.0f);
+}
+
+// Splits a voice's notes into steps; false with the fault in `error`.
+bool ReadNotes(const std::string& text, std::vector<SynthNote>& notes, int& steps, std::string& error) {
+  std::istringstream in(text);
+  std::string token;
+  steps = 0;
+  while (in >> token) {
+    if (token == "|") continue;
+    if (token == "-") {
+      if (notes.empty() || notes.back().start + notes.back().steps != steps) {
+        error = fmt::format("'-' at step {} holds no note", steps + 1);
+        return false;
+      }
+      ++notes.back().steps;
+    } else if (token == "x") {
+      notes.push_back({steps, 1, 0});
+    } else if (token != ".") {
+      const float hz = NoteHertz(token);
+      if (hz <= 0) {
+        error = fmt::format("'{}' at step {} is not a note (C4, F#3, Bb2, x, - or .)", token, steps + 1);
+        return false;
+      }
+      notes.push_back({steps, 1, hz});
+    }
+    ++steps;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool SynthTune::FromJson(const Json& j, const std::string& where, SynthTune& out, LoadErrors& errors) {
+  const size_t before = errors.list.size();
+  out = SynthTune{};
+  for (auto it = j.begin(); it != j.end(); ++it)
+    if (it.key() != "step" && it.key() != "voices") errors.Add(where + "." + it.key() + ": unknown member of a tune");
+  if (auto it = j.find("step"); it != j.end()) {
+    if (!it->is_number() || it->get<float>() <= 0) errors.Add(where + ".step: expected seconds above 0");
+    else out.step = it->get<float>();
+  }
+  const Json& voices = j["voices"];
+  if (!voices.is_array() || voices.empty()) {
+    errors.Add(where + ".voices: expected a list of at least one voice");
+    return false;
+  }
+  for (size_t v = 0; v < voices.size(); ++v) {
+    const std::string at = where + ".voices[" + std::to_string(v) + "]";
+    if (!voices[v].is_object() || !voices[v].contains("notes") || !voices[v]["notes"].is_string()) {
+      errors.Add(at + ".notes: expected a text of notes");
+      continue;
+    }
+    if (voices[v].contains("duration")) errors.Add(at + ".duration: a voice's notes give its durations");
+    SynthVoice voice;
+    int steps = 0;
+    std::string fault;
+    if (!ReadNotes(voices[v]["notes"].get<std::string>(), voice.notes, steps, fault)) {
+      errors.Add(at + ".notes: " + fault);
+      continue;
+    }
+    if (voice.notes.empty()) errors.Add(at + ".notes: plays no note");
+    if (v == 0) out.steps = steps;
+    else if (steps != out.steps)
+      errors.Add(fmt::format("{}.notes: {} steps, but the first voice has {}", at, steps, out.steps));
+    int shortest = steps;
+    for (const SynthNote& n : voice.notes) shortest = std::min(shortest, n.steps);
+    // The voice's sound read as one of its shortest notes, so its envelope fits every note.
+    Json sound = voices[v];
+    sound.erase("notes");
+    sound["duration"] = std::min(kMaxDuration, out.step * static_cast<float>(std::max(shortest, 1)));
+    SoundSynth::FromJson(sound, at, voice.sound, errors);
+    out.voices.push_back(std::move(voice));
+  }
+  if (out.duration() > kMaxTuneSeconds)
+    errors.Add(fmt::format("{}: lasts {} s, above the limit of {} s", where, out.duration(), kMaxTuneSeconds));
+  return errors.list.size() == before;
+}
+
+std::vector<float> SynthTune::Render(int frequency) const {
+  std::vector<float> out(static_cast<size_t>(std::lround(static_cast<double>(duration()) * frequency)));
+  for (const SynthVoice& voice : voices)
+    for (const SynthNote& note : voice.notes) {
+      SoundSynth s = voice.sound;
+      s.duration = step * static_cast<float>(note.steps);
+      if (note.hertz > 0) s.startFrequency = s.endFrequency = note.hertz;
+      const std::vector<float> sound = s.Render(frequency);
+      const auto at = static_cast<size_t>(std::lround(static_cast<double>(step) * note.start * frequency));
+      for (size_t i = 0; i < sound.size() && at + i < out.size(); ++i) out[at + i] += sound[i];
+    }
+  return out;
+}
+
+bool RenderSoundFile(const std::string& path, int frequency, std::vector<float>* samples, LoadErrors& errors) {
+  Json doc;
+  if (!SceneLoader::ReadJson(path, doc, errors)) return false;
+  if (doc.is_object() && doc.contains("voices")) {
+    SynthTune tune;
+    if (!SynthTune::FromJson(doc, path, tune, errors)) return false;
+    if (samples) *samples = tune.Render(frequency);
+    return true;
+  }
+  SoundSynth sound;
+  if (!SoundSynth::FromJson(doc, path, sound, errors)) return false;
+  if (samples) *samples = sound.Render(frequency);
+  return true;
 }
 
 }  // namespace engine

@@ -68,4 +68,47 @@ struct SoundSynth {
   float EnvelopeAt(float t) const;
 };
 
+// A tune, for music: voices playing notes on a grid of steps, each note
+// rendered as a sound of its voice's kind and mixed. A sound file holding
+// "voices" is a tune:
+//
+//   {
+//     "step": 0.25,                // seconds a step lasts, above 0
+//     "voices": [{
+//       "waveform": "triangle",    // the voice's sound: every member of a sound
+//       "envelope": {...},         // but "duration" and "frequency" (below), the
+//       "volume": 0.3,             // envelope applying to each note
+//       "frequency": [120, 40],    // Hz of an "x" step (drums), one number or a sweep (440)
+//       "notes": "A3 - C4 . | x -" // a step each: a note (C4, F#3, Bb2) or "x" starts a
+//     }]                           // note, "-" holds it a step more, "." rests; "|" only
+//   }                              // marks bars for the reader
+//
+// Every voice covers the same number of steps, so the tune loops whole; it
+// lasts at most 60 seconds.
+struct SynthNote {
+  int start = 0;      // the step it starts on
+  int steps = 1;      // how many steps it sounds
+  float hertz = 0;    // 0: the voice's own frequency
+};
+
+struct SynthVoice {
+  SoundSynth sound;
+  std::vector<SynthNote> notes;
+};
+
+struct SynthTune {
+  float step = 0.25f;
+  int steps = 0;
+  std::vector<SynthVoice> voices;
+
+  static bool FromJson(const Json& j, const std::string& where, SynthTune& out, LoadErrors& errors);
+  float duration() const { return step * static_cast<float>(steps); }
+  std::vector<float> Render(int frequency) const;
+};
+
+// Reads a sound file, a single sound or a tune, and renders it into
+// `samples` (only checks it when that is null); false with the faults in
+// `errors`, each naming the file.
+bool RenderSoundFile(const std::string& path, int frequency, std::vector<float>* samples, LoadErrors& errors);
+
 }  // namespace engine

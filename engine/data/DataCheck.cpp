@@ -6,6 +6,7 @@
 
 #include "engine/data/SceneLoader.h"
 #include "engine/runtime/Application.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 
@@ -15,6 +16,22 @@ namespace {
 std::map<std::string, std::function<void(LoadErrors&)>>& Checks() {
   static std::map<std::string, std::function<void(LoadErrors&)>> c;
   return c;
+}
+
+std::map<std::string, ObjectCheck>& ObjectChecks() {
+  static std::map<std::string, ObjectCheck> c;
+  return c;
+}
+
+void CheckObjects(const std::vector<const GameObject*>& objects, const std::string& file, LoadErrors& errors) {
+  for (auto& [name, check] : ObjectChecks())
+    for (const GameObject* go : objects) check(*go, file, errors);
+}
+
+// A template's objects, its root first, depth first.
+void CollectTree(const GameObject& go, std::vector<const GameObject*>& out) {
+  out.push_back(&go);
+  for (const Transform* child : go.transform()->children()) CollectTree(*child->gameObject(), out);
 }
 
 // Files of a folder whose names end in `suffix`, sorted, with the suffix cut off.
@@ -52,13 +69,22 @@ void RegisterDataCheck(const std::string& name, std::function<void(LoadErrors&)>
   Checks()[name] = std::move(check);
 }
 
+void RegisterObjectCheck(const std::string& name, ObjectCheck check) { ObjectChecks()[name] = std::move(check); }
+
 int CheckAllData(LoadErrors& errors) {
   size_t before = errors.list.size();
   const std::string& root = Application::ContentDirectory();
   if (!CheckContentFolder(root, errors)) return static_cast<int>(errors.list.size() - before);
   for (const std::string& name : NamesIn(root + "/templates", ".json")) {
     std::string err;
-    if (!Assets::LoadTemplate(name, err)) errors.Add(err);
+    const GameObject* top = Assets::LoadTemplate(name, err);
+    if (!top) {
+      errors.Add(err);
+      continue;
+    }
+    std::vector<const GameObject*> tree;
+    CollectTree(*top, tree);
+    CheckObjects(tree, root + "/templates/" + name + ".json", errors);
   }
   for (const std::string& name : NamesIn(root + "/assets", ".json")) {
     std::string err;
@@ -70,6 +96,9 @@ int CheckAllData(LoadErrors& errors) {
     if (!SceneLoader::ReadJson(path, doc, errors)) continue;
     Scene scratch(name, -1, Scene::Kind::Template);  // built, never made live
     SceneLoader::BuildScene(scratch, doc, path, errors);
+    std::vector<const GameObject*> objects;
+    for (const auto& go : scratch.objects()) objects.push_back(go.get());
+    CheckObjects(objects, path, errors);
   }
   for (auto& [name, check] : Checks()) check(errors);
   return static_cast<int>(errors.list.size() - before);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "engine/data/DataCheck.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraBrain.h"
@@ -213,6 +214,19 @@ void RegisterRenderTypes() {
     return LoadMaterialFile(name, error);
   });
   SortingLayers::Reload();
+  // Sprites drawn in the world are tiles, characters and props: none may be one flat colour.
+  RegisterObjectCheck("flat world sprites", [](const GameObject& go, const std::string& file, LoadErrors& errors) {
+    for (const SpriteRenderer* r : go.GetComponents<SpriteRenderer>())
+      if (const Sprite* s = r->sprite.get())
+        if (std::string fault = FlatColourFault(*s); !fault.empty())
+          errors.Add(file + ": " + go.Path() + ".SpriteRenderer.sprite: " + fault);
+  });
+  // The game palette reads, so the sprites naming its colours can.
+  RegisterDataCheck("game palette", [](LoadErrors& errors) {
+    const NamedColours* named = nullptr;
+    std::string error;
+    if (!LoadGamePalette(named, error)) errors.Add(error);
+  });
 }
 
 void InstallRenderSystems(const RunOptions& options) {

@@ -4,6 +4,7 @@
 // data/sprites/<name>.sprite.txt (a text pixel grid, or a PNG with its pivot
 // and scale; format in SpriteText.cpp), else data/sprites/<name>.png (pivot at
 // the centre, 100 pixels per unit).
+#include <map>
 #include <memory>
 #include <string>
 
@@ -31,13 +32,33 @@ class Sprite : public Asset {
   // min corner (left, bottom) and max corner (right, top).
   Vector2 boundsMin() const { return {-pivot.x * size().x, -pivot.y * size().y}; }
   Vector2 boundsMax() const { return {(1 - pivot.x) * size().x, (1 - pivot.y) * size().y}; }
+  // Whether every visible pixel of the rect is one and the same colour (set
+  // in `colour`): nothing but an outline reads, like a test box. A sprite
+  // with no visible pixel is not flat.
+  bool IsOneFlatColour(Color* colour = nullptr) const;
 };
+
+// The data check's message for a tile, character or prop frame of one flat
+// colour, or "" when `sprite` is shaded.
+std::string FlatColourFault(const Sprite& sprite);
 
 // The file a sprite name is read from (data/sprites/...), for messages and checks.
 std::string SpritePath(const std::string& name);
 
-// Parses a .sprite.txt text; errors name `file` and the line.
-std::unique_ptr<Sprite> ParseSpriteText(const std::string& text, const std::string& file, std::string& error);
+// Colours by name: the game palette (data/sprites/Palette.txt) that the art shares.
+using NamedColours = std::map<std::string, Color>;
+// The file of the game palette, for messages and checks.
+std::string GamePalettePath();
+// Reads a palette text; errors name `file` and the line.
+bool ParseNamedColours(const std::string& text, const std::string& file, NamedColours& out, std::string& error);
+// The content folder's game palette, read once per folder (empty when the
+// folder has none); false with `error` when its file is malformed.
+bool LoadGamePalette(const NamedColours*& out, std::string& error);
+
+// Parses a .sprite.txt text; errors name `file` and the line. Palette entries
+// may name colours of `named`.
+std::unique_ptr<Sprite> ParseSpriteText(const std::string& text, const std::string& file, std::string& error,
+                                        const NamedColours* named = nullptr);
 std::unique_ptr<Sprite> LoadSpriteFile(const std::string& name, std::string& error);
 
 }  // namespace engine

@@ -38,18 +38,7 @@ void Spline::SetPosition(int i, Vector3 p) {
 }
 void Spline::SetPositions(std::span<const int> indices, std::span<const Vector3> positions) {
   const size_t n = std::min(indices.size(), positions.size());
-  const int count = GetPointCount();
-  bool moved = false;
-  for (size_t k = 0; k < n; ++k) {
-    const int i = indices[k];
-    if (i < 0 || i >= count) {
-      Check(i, "SetPosition");
-      continue;
-    }
-    points_[size_t(i)].position = positions[k];
-    moved = true;
-  }
-  if (moved) ++version_;
+  SetPositionsBy(indices.first(n), [positions](size_t k) { return positions[k]; });
 }
 void Spline::InsertPointAt(int i, Vector3 p) {
   if (i < 0 || i > GetPointCount()) {

@@ -36,6 +36,11 @@ class Spline {
   // caller that moves many points at once (a water's surface every physics
   // step). The two lists are of one length.
   void SetPositions(std::span<const int> indices, std::span<const Vector3> positions);
+  // The same with each position made as it goes: point indices[k] takes
+  // positionOf(k). positionOf is called for every k in order, also for an
+  // index out of range, so a caller may do its own work for each k in it.
+  template <typename PositionOf>
+  void SetPositionsBy(std::span<const int> indices, PositionOf&& positionOf);
   void InsertPointAt(int index, Vector3 position);
   void RemovePointAt(int index);
   void Clear();
@@ -59,6 +64,23 @@ class Spline {
   std::vector<SplinePoint> points_;
   uint64_t version_ = 1;
 };
+
+template <typename PositionOf>
+void Spline::SetPositionsBy(std::span<const int> indices, PositionOf&& positionOf) {
+  const int count = GetPointCount();
+  bool moved = false;
+  for (size_t k = 0; k < indices.size(); ++k) {
+    const Vector3 p = positionOf(k);
+    const int i = indices[k];
+    if (i < 0 || i >= count) {
+      Check(i, "SetPosition");
+      continue;
+    }
+    points_[size_t(i)].position = p;
+    moved = true;
+  }
+  if (moved) ++version_;
+}
 
 class SpriteShapeController : public Renderer {
  public:

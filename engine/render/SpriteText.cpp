@@ -8,6 +8,7 @@
 //     . transparent
 //     R #FF0000
 //     k #000000C0            (#RRGGBB or #RRGGBBAA)
+//     g meadow_grass         (or a name from the game palette, data/sprites/Palette.txt)
 //   rows:                    (the pixels, top row first, all rows equally wide)
 //     ..RR..
 //     .RkkR.
@@ -19,6 +20,10 @@
 // Palette characters are single printable characters other than '#' and
 // space. Blank lines are ignored. Every fault is an error naming the file
 // and the line.
+//
+// The game palette, data/sprites/Palette.txt, names the colours the game's
+// art shares, one a line: a name, a space and a colour (#RRGGBB or
+// #RRGGBBAA); '#' lines are comments.
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -62,9 +67,45 @@ bool ReadNumbers(const std::string& text, T* out, int n) {
   return !(in >> rest);
 }
 
+// A colour written out, or a name of the game palette.
+bool ResolveColour(const std::string& text, const NamedColours* named, Color& out) {
+  if (ParseColour(text, out)) return true;
+  if (!named) return false;
+  auto it = named->find(text);
+  if (it == named->end()) return false;
+  out = it->second;
+  return true;
+}
+
 }  // namespace
 
-std::unique_ptr<Sprite> ParseSpriteText(const std::string& text, const std::string& file, std::string& error) {
+bool ParseNamedColours(const std::string& text, const std::string& file, NamedColours& out, std::string& error) {
+  out.clear();
+  std::istringstream in(text);
+  std::string raw;
+  int lineNo = 0;
+  while (std::getline(in, raw)) {
+    ++lineNo;
+    const std::string line = Trim(raw);
+    if (line.empty() || line[0] == '#') continue;
+    const size_t gap = line.find_first_of(" \t");
+    const std::string name = line.substr(0, gap);
+    const std::string colour = gap == std::string::npos ? "" : Trim(line.substr(gap));
+    Color c;
+    if (colour.empty() || !ParseColour(colour, c) || colour == "transparent") {
+      error = file + ":" + std::to_string(lineNo) + ": expected a name, a space and a colour (#RRGGBB or #RRGGBBAA)";
+      return false;
+    }
+    if (!out.emplace(name, c).second) {
+      error = file + ":" + std::to_string(lineNo) + ": colour '" + name + "' is named twice";
+      return false;
+    }
+  }
+  return true;
+}
+
+std::unique_ptr<Sprite> ParseSpriteText(const std::string& text, const std::string& file, std::string& error,
+                                        const NamedColours* named) {
   enum class Section { None, Palette, Rows } section = Section::None;
   auto fail = [&](int line, const std::string& msg) {
     error = file + ":" + std::to_string(line) + ": " + msg;
@@ -130,8 +171,9 @@ std::unique_ptr<Sprite> ParseSpriteText(const std::string& text, const std::stri
       if (line.size() < 2 || (line[1] != ' ' && line[1] != '\t'))
         return fail(lineNo, "a palette entry is one character, a space and a colour");
       Color col;
-      if (!ParseColour(colour, col))
-        return fail(lineNo, "bad colour '" + colour + "' (expected #RRGGBB, #RRGGBBAA or transparent)");
+      if (!ResolveColour(colour, named, col))
+        return fail(lineNo, "bad colour '" + colour + "' (expected #RRGGBB, #RRGGBBAA, transparent or a name of " +
+                                "the game palette)");
       if (palette.count(c)) return fail(lineNo, std::string("palette character '") + c + "' is given twice");
       palette[c] = col;
       continue;

@@ -146,6 +146,7 @@ void Engine::RunDelayedDestroys() {
 
 void Engine::Reset() {
   SceneManager::UnloadAll();
+  SceneManager::ClearScenePaths();
   for (auto& s : systems_) s->OnShutdown();
   systems_.clear();
   RoutineScheduler::Instance().Clear();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "engine/data/SceneLoader.h"
 #include "engine/runtime/Application.h"
@@ -25,6 +26,7 @@ struct State {
   std::vector<std::string> build;
   std::string buildFrom;  // content directory the list was read from
   bool buildSet = false;
+  std::map<std::string, std::string> paths;  // scenes read from elsewhere than the content folder
   std::optional<PendingLoad> pending;
   int changing = 0;  // scene changes under way
 };
@@ -156,7 +158,16 @@ void SceneManager::SetBuildScenes(std::vector<std::string> names) {
 }
 
 std::string SceneManager::ScenePath(const std::string& name) {
+  if (auto it = S().paths.find(name); it != S().paths.end()) return it->second;
   return Application::ContentDirectory() + "/scenes/" + name + ".scene.json";
+}
+
+void SceneManager::SetScenePath(const std::string& name, const std::string& path) {
+  if (path.empty()) {
+    S().paths.erase(name);
+  } else {
+    S().paths[name] = path;
+  }
 }
 
 bool SceneManager::LoadScene(const std::string& name) {
@@ -292,5 +303,7 @@ void SceneManager::UnloadAll() {
   s.buildSet = false;
   s.buildFrom.clear();
 }
+
+void SceneManager::ClearScenePaths() { S().paths.clear(); }
 
 }  // namespace engine

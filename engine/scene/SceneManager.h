@@ -50,7 +50,14 @@ class SceneManager {
   static bool HasPending();
   static void UnloadAll();  // quit and tests
 
+  // Where the scene `name` is read from: <content>/scenes/<name>.scene.json,
+  // unless a path was set for it.
   static std::string ScenePath(const std::string& name);
+  // From now on every load of the scene `name` reads `path` (a test fixture
+  // standing in for a scene of the build, so a death or a return reloads the
+  // same file); an empty path goes back to the content folder.
+  static void SetScenePath(const std::string& name, const std::string& path);
+  static void ClearScenePaths();  // every scene from the content folder again (an engine reset)
 };
 
 // Loaded-scene searches.

@@ -105,6 +105,12 @@ void ABBoss::SetParaParameter(int value) {
 
 void ABBoss::QueueParaWrite(float delay) { StartRoutine(SetAnimation(delay)); }
 
+void ABBoss::TurnAndRequestPara(int n, float delay) {
+  if (n == para) return;
+  FacePlayer();
+  RequestPara(n, delay);
+}
+
 // Earlier writes are never cancelled by a later request: each writes what
 // `para` holds when it expires.
 Routine ABBoss::SetAnimation(float delay) {
@@ -135,9 +141,15 @@ void ABBoss::MoveTowardPlayer(float floorY, float speed) {
   body->SetVelocity({d.x / length * speed, d.y / length * speed});
 }
 
-float ABBoss::ContactDamage(int nSkill) const {
+float ABBoss::ContactDamage(int nSkill, bool super) const {
   const std::size_t kind = nSkill == 1 ? 0 : nSkill == 2 ? 1 : 2;
-  return kind < damage.size() ? damage[kind] : 0;
+  const float amount = kind < damage.size() ? damage[kind] : 0;
+  return super ? amount * kSuperFactor : amount;
+}
+
+void ABBoss::PlaceOnFloor(float floorY) {
+  const Vector3 at = transform()->position();
+  transform()->SetPosition({at.x, floorY, 0});
 }
 
 void ABBoss::SendContactDamage(Collider2D& other, float amount) {

@@ -31,6 +31,7 @@ class ABBoss : public Behaviour, public IGateBoss {
   static constexpr float kAppearWait = 2;        // the fading intros: seconds before and after the fade
   static constexpr float kAppearStep = 0.05f;    // game seconds between fade steps
   static constexpr float kAppearAlphaStep = 0.02f;
+  static constexpr float kSuperFactor = 1.5f;    // contact damage in super mode
 
   bool allowMove = false;  // the physics-step logic runs only while set
   Ref<Gate> gate;          // written by the gate when the scene starts
@@ -69,6 +70,9 @@ class ABBoss : public Behaviour, public IGateBoss {
   void SetParaParameter(int value);
   // Starts a delayed write of "Para" without touching `para`.
   void QueueParaWrite(float delay);
+  // RequestPara turned toward the player first; the same action again
+  // changes nothing, not even the facing.
+  void TurnAndRequestPara(int n, float delay);
 
   // ---- shared moves ----
   void FacePlayer();
@@ -76,8 +80,11 @@ class ABBoss : public Behaviour, public IGateBoss {
   void MoveTowardPlayer(float floorY, float speed);
   // `amount` to a "Player"-tagged collider that has a receiver.
   void SendContactDamage(Collider2D& other, float amount);
-  // The contact damage of boss action `nSkill`: 1, 2, else the third kind.
-  float ContactDamage(int nSkill) const;
+  // The contact damage of boss action `nSkill`: 1, 2, else the third kind;
+  // half as much again in super mode.
+  float ContactDamage(int nSkill, bool super = false) const;
+  // The boss at the arena floor height `floorY`, where the gate put it in x.
+  void PlaceOnFloor(float floorY);
   // The player's control back, without restarting its animation.
   void GivePlayerControl();
   // Velocity toward the player's x along the floor only, at `speed`.

@@ -131,10 +131,7 @@ void Boss_1_Controller::SetAnimator(int n) { RequestPara(n, timeChange); }
 
 void Boss_1_Controller::OnTriggerEnter2D(Collider2D& other) { SendContactDamage(other, ContactDamage(nSkill)); }
 
-void Boss_1_Controller::SetPositionDefault() {
-  const Vector3 at = transform()->position();
-  transform()->SetPosition({at.x, pos_Y, 0});
-}
+void Boss_1_Controller::SetPositionDefault() { PlaceOnFloor(pos_Y); }
 
 void Boss_1_Controller::ActiveAnimationBossDeath() { DieShowing(kParaDeath); }
 

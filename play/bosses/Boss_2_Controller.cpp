@@ -116,22 +116,13 @@ void Boss_2_Controller::Attack_Base(int n) {
   MoveTowardPlayer(pos_Y, speedCurrent);
 }
 
-void Boss_2_Controller::SetAnimator(int n) {
-  if (n == para) return;
-  FacePlayer();
-  RequestPara(n, timeChange);
-}
+void Boss_2_Controller::SetAnimator(int n) { TurnAndRequestPara(n, timeChange); }
 
-float Boss_2_Controller::CurrentContactDamage() const {
-  return ContactDamage(nSkill) * (super ? kSuperFactor : 1);
-}
+float Boss_2_Controller::CurrentContactDamage() const { return ContactDamage(nSkill, super); }
 
 void Boss_2_Controller::OnTriggerEnter2D(Collider2D& other) { SendContactDamage(other, CurrentContactDamage()); }
 
-void Boss_2_Controller::SetPositionDefault() {
-  const Vector3 at = transform()->position();
-  transform()->SetPosition({at.x, pos_Y, 0});
-}
+void Boss_2_Controller::SetPositionDefault() { PlaceOnFloor(pos_Y); }
 
 void Boss_2_Controller::ActiveAnimationBossDeath() { DieShowing(kParaDeath); }
 

@@ -27,7 +27,6 @@ class Boss_2_Controller : public ABBoss {
   static constexpr int kWalkAttacksPerSkill = 3;
   static constexpr int kStrikesToEnd = 3;  // CheckNAttack_3 events that end a strike
   static constexpr float kReachY = 2, kReachX = 3.5f;  // a walk-attack strikes within both
-  static constexpr float kSuperFactor = 1.5f;           // contact damage in super mode
   static constexpr int kPoolSkill_1 = 7, kPoolSkill_2 = 8;
   static constexpr Vector3 kSkill_1Offset{1, -0.7f, 0};  // the first skill's two objects, mirrored
   // The intro: a wait, its first phase, a wait, then its second with the camera

@@ -104,22 +104,13 @@ void Boss_3_Controller::Attack_1() {
   MoveAlongFloorTowardPlayer(speedCurrent);
 }
 
-void Boss_3_Controller::SetAnimator(int n) {
-  if (n == para) return;
-  FacePlayer();
-  RequestPara(n, timeChange);
-}
+void Boss_3_Controller::SetAnimator(int n) { TurnAndRequestPara(n, timeChange); }
 
-float Boss_3_Controller::CurrentContactDamage() const {
-  return ContactDamage(nSkill) * (super ? kSuperFactor : 1);
-}
+float Boss_3_Controller::CurrentContactDamage() const { return ContactDamage(nSkill, super); }
 
 void Boss_3_Controller::OnTriggerEnter2D(Collider2D& other) { SendContactDamage(other, CurrentContactDamage()); }
 
-void Boss_3_Controller::SetPositionDefault() {
-  const Vector3 at = transform()->position();
-  transform()->SetPosition({at.x, pos_Y, 0});
-}
+void Boss_3_Controller::SetPositionDefault() { PlaceOnFloor(pos_Y); }
 
 void Boss_3_Controller::ActiveAnimationBossDeath() { DieShowing(kParaDeath); }
 

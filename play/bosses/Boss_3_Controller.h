@@ -24,7 +24,6 @@ class Boss_3_Controller : public ABBoss {
   static constexpr int kChoosing = 0, kChase = 1, kSkill_1 = 2, kSkill_2 = 3, kTransform = 4;
   static constexpr int kChasesPerRound = 2;
   static constexpr float kReachX = 2.5f;      // the chase strikes within this, at any height
-  static constexpr float kSuperFactor = 1.5f;  // contact damage in super mode
   static constexpr int kPoolSkill = 7;
   static constexpr float kSkillAhead = 2, kSkillBelow = 0.9f;  // the skill object's place
 

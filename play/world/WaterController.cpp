@@ -58,42 +58,105 @@ void WaterController::SetPositionWave() {
   TakePoints();
 }
 
-void WaterController::TakePoints() {
-  deathsSeen_ = Object::Deaths();
-  points_.resize(waterSprings.size());
-  splineIndices_.resize(points_.size());
-  splinePositions_.resize(points_.size());
-  for (size_t i = 0; i < points_.size(); ++i) {
-    WaterSpring* spring = waterSprings[i].get();
-    points_[i] = {spring, spring ? spring->transform() : nullptr};
-  }
+void WaterController::ReleasePoints() {
+  for (const Ref<WaterSpring>& ref : taken_)
+    if (WaterSpring* spring = ref.get()) spring->UnbindValues();
+  taken_.clear();
 }
 
-void WaterController::Execute() {
-  if (points_.size() != waterSprings.size() || deathsSeen_ != Object::Deaths()) TakePoints();
-  const float stiffness = springStiffness, damp = damping, share = spread;
-  const Point* points = points_.data();
-  const size_t n = points_.size();
-  size_t moved = 0;
-  // The spring step and the spreading pass in one walk, with the same sums in
-  // the same order: a point's spread needs only its left neighbour's recorded
-  // height (just taken) and its right neighbour's (its local y, not yet moved).
-  float leftHeight = 0;
-  for (size_t i = 0; i < n; ++i) {
-    WaterSpring* here = points[i].spring;
-    if (!here) continue;
-    splinePositions_[moved] = here->WaveSpringUpdate(*points[i].transform, stiffness, damp);
-    splineIndices_[moved++] = here->index;
-    const float height = here->height;
-    float v = here->velocity;
-    if (i > 0 && points[i - 1].spring) v += share * (leftHeight - height);
-    if (i + 1 < n && points[i + 1].spring) v += share * (points[i + 1].transform->localPosition().y - height);
-    here->velocity = v;
-    leftHeight = height;
+void WaterController::TakePoints() {
+  // The values go back into the springs first, so the arrays may change size.
+  ReleasePoints();
+  deathsSeen_ = Object::Deaths();
+  listSizeTaken_ = waterSprings.size();
+  size_t live = 0;
+  for (const Ref<WaterSpring>& ref : waterSprings) live += ref ? 1 : 0;
+  Surface& s = *surface_;
+  for (auto* values : {&s.heightDefault, &s.height, &s.velocity, &s.force, &s.y}) values->resize(live);
+  s.transforms.resize(live);
+  s.splineIndices.resize(live);
+  // Room for every run the list could split into, so a later death allocates nothing.
+  s.runEnds.reserve(listSizeTaken_ + 1);
+  s.runEnds.clear();
+  taken_.reserve(listSizeTaken_);
+  size_t k = 0;
+  auto endRun = [&s, &k] {
+    if (k > 0 && (s.runEnds.empty() || s.runEnds.back() != k)) s.runEnds.push_back(k);
+  };
+  for (const Ref<WaterSpring>& ref : waterSprings) {
+    WaterSpring* spring = ref.get();
+    if (!spring) {
+      endRun();
+      continue;
+    }
+    s.transforms[k] = spring->transform();
+    s.splineIndices[k] = spring->index;
+    spring->BindValues({surface_, &s.heightDefault[k], &s.height[k], &s.velocity[k], &s.force[k]});
+    taken_.push_back(spring);
+    ++k;
   }
-  // Each spline point takes its spring's new local position.
-  if (SpriteShapeController* shape = spriteShapeController.get())
-    shape->spline.SetPositions({splineIndices_.data(), moved}, {splinePositions_.data(), moved});
+  endRun();
+}
+
+namespace {
+
+// The spring step of a run of `n` neighbouring points, then the spread
+// within the run: a point's velocity takes its left neighbour's share, then
+// its right neighbour's, from the heights recorded at the start of the step.
+// (Each array is its own, so the walk runs over several points at once.)
+void SpringAndSpreadRun(size_t n, const float* __restrict height, const float* __restrict rest,
+                        float* __restrict velocity, float* __restrict force, float* __restrict y, float stiffness,
+                        float damping, float spread) {
+  auto spring = [&](size_t k) {
+    float v = velocity[k];
+    y[k] = SpringStep(height[k], rest[k], v, force[k], stiffness, damping);
+    return v;
+  };
+  if (n == 1) {
+    velocity[0] = spring(0);
+    return;
+  }
+  velocity[0] = spring(0) + spread * (height[1] - height[0]);
+  for (size_t k = 1; k + 1 < n; ++k)
+    velocity[k] = spring(k) + spread * (height[k - 1] - height[k]) + spread * (height[k + 1] - height[k]);
+  velocity[n - 1] = spring(n - 1) + spread * (height[n - 2] - height[n - 1]);
+}
+
+}  // namespace
+
+void WaterController::Execute() {
+  if (listSizeTaken_ != waterSprings.size() || deathsSeen_ != Object::Deaths()) TakePoints();
+  Surface& s = *surface_;
+  const size_t n = s.transforms.size();
+  // Each point's local y as the step finds it (it may have been moved since the last step).
+  for (size_t k = 0; k < n; ++k) s.height[k] = s.transforms[k]->localPosition().y;
+  size_t begin = 0;
+  for (size_t end : s.runEnds) {
+    SpringAndSpreadRun(end - begin, &s.height[begin], &s.heightDefault[begin], &s.velocity[begin], &s.force[begin],
+                       &s.y[begin], springStiffness, damping, spread);
+    begin = end;
+  }
+  MovePoints();
+}
+
+// Each point's transform takes its new y, then its spline point the point's
+// new local position.
+void WaterController::MovePoints() {
+  Surface& s = *surface_;
+  Transform* const* transforms = s.transforms.data();
+  const float* y = s.y.data();
+  auto move = [transforms, y](size_t k) {
+    Transform& t = *transforms[k];
+    Vector3 p = t.localPosition();
+    p.y = y[k];
+    t.SetLocalPosition(p);
+    return p;
+  };
+  if (SpriteShapeController* shape = spriteShapeController.get()) {
+    shape->spline.SetPositionsBy(s.splineIndices, move);
+  } else {
+    for (size_t k = 0; k < s.transforms.size(); ++k) move(k);
+  }
 }
 
 void WaterController::OnDisable() {

@@ -6,6 +6,7 @@
 // leaving the water kicks the points it touches. A hidden water flattens its
 // surface and keeps the points' velocities.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/render/SpriteShape.h"
@@ -48,19 +49,24 @@ class WaterController : public Behaviour {
   static void LayOutSurface(Spline& spline, int waveCount);
 
  private:
-  // The points of `waterSprings` as plain pointers, with their transforms, so
-  // a step reads no handle and follows no owner. Taken again when the list's
-  // size changes or any object has died since (a destroyed point counts as none).
-  struct Point {
-    WaterSpring* spring;
-    Transform* transform;
+  // The motion of the live points, one array per value in list order, so a
+  // step walks each in a row; each spring's values are views into them. The
+  // spring's transform and spline point are set from `y` after the walk.
+  // Taken again when the list's size changes or any object has died since
+  // (a destroyed point counts as none, and no spreading crosses its place).
+  struct Surface {
+    std::vector<float> heightDefault, height, velocity, force, y;
+    std::vector<Transform*> transforms;
+    std::vector<int> splineIndices;
+    std::vector<size_t> runEnds;  // each run of neighbouring live points ends before one of these
   };
   void TakePoints();
-  std::vector<Point> points_;
+  void ReleasePoints();
+  void MovePoints();
+  std::shared_ptr<Surface> surface_ = std::make_shared<Surface>();
+  std::vector<Ref<WaterSpring>> taken_;  // the springs whose values are in `surface_`
+  size_t listSizeTaken_ = 0;
   std::uint64_t deathsSeen_ = 0;
-  // A step's spline writes, gathered and made in one call after the walk.
-  std::vector<int> splineIndices_;
-  std::vector<Vector3> splinePositions_;
 };
 
 }  // namespace game

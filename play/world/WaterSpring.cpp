@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/data/FieldSet.h"
 #include "engine/data/TypeRegistry.h"
@@ -20,10 +21,10 @@ constexpr int kFirstDrivenPoint = 2;
 void WaterSpring::Fields(FieldSet& f) {
   f("spriteShapeController", spriteShapeController);
   f("index", index);
-  f("heightDefault", heightDefault);
-  f("height", height);
-  f("velocity", velocity);
-  f("force", force);
+  f("heightDefault", heightDefault.Value());
+  f("height", height.Value());
+  f("velocity", velocity.Value());
+  f("force", force.Value());
   f("limitVelocityTriggerEnter", limitVelocityTriggerEnter);
   f("limitVelocityTriggerExit", limitVelocityTriggerExit);
   f("divide", divide);
@@ -32,11 +33,23 @@ void WaterSpring::Fields(FieldSet& f) {
 void WaterSpring::Init(SpriteShapeController* shape, float limitEnter, float limitExit, float divideBy) {
   spriteShapeController = shape;
   index = transform()->GetSiblingIndex() + kFirstDrivenPoint;
-  velocity = force = 0;
+  velocity = 0;
+  force = 0;
   height = heightDefault = transform()->localPosition().y;
   limitVelocityTriggerEnter = limitEnter;
   limitVelocityTriggerExit = limitExit;
   divide = divideBy;
+}
+
+void WaterSpring::WaveSpringUpdate(float springStiffness, float damping) {
+  Transform& t = *transform();
+  Vector3 p = t.localPosition();
+  height = p.y;
+  float v = velocity, f = force;
+  p.y = SpringStep(p.y, heightDefault, v, f, springStiffness, damping);
+  velocity = v;
+  force = f;
+  t.SetLocalPosition(p);
 }
 
 void WaterSpring::WavePointUpdate() {
@@ -63,6 +76,19 @@ void WaterSpring::GetWave(Collider2D& touching, float limit) {
     a = v.y >= 0 ? limit / r : -limit / r;
   }
   velocity = std::clamp(velocity + a, -limit, limit);
+}
+
+void WaterSpring::BindValues(Slots slots) {
+  heightDefault.Bind(slots.heightDefault);
+  height.Bind(slots.height);
+  velocity.Bind(slots.velocity);
+  force.Bind(slots.force);
+  slotsKept_ = std::move(slots.keep);
+}
+
+void WaterSpring::UnbindValues() {
+  for (SpringValue* value : {&heightDefault, &height, &velocity, &force}) value->Unbind();
+  slotsKept_.reset();
 }
 
 void WaterSpring::OnTriggerEnter2D(Collider2D& other) {

@@ -65,7 +65,7 @@ class PetRunnerTest : public ::testing::Test {
     const std::string logFile = (dir / "log.txt").string();
     std::ostringstream cmd;
     cmd << "HOME=" << dir << " XDG_DATA_HOME=" << dir << " " << GAME_RUNNER
-        << " " << mode << " --scene _Sample --fixed-clock --seed 3 --save-dir " << dir << " --frames " << frames
+        << " " << mode << " --scene _Sample=" GAME_FIXTURE_DIR "/play/scenes/Sample_Stretches.scene.json --fixed-clock --seed 3 --save-dir " << dir << " --frames " << frames
         << " --input " << GAME_FIXTURE_DIR "/play/pets/" << input << " --dump-state " << dump << " " << extra
         << " >" << logFile << " 2>&1";
     const int status = std::system(cmd.str().c_str());

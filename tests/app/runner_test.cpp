@@ -14,8 +14,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <iostream>
 #include <map>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -25,6 +27,7 @@
 #include "core/RegisterCoreTypes.h"
 #include "core/save/BossData.h"
 #include "core/save/DataManager.h"
+#include "core/save/FinishGame.h"
 #include "core/save/KeyData.h"
 #include "core/save/LoadSceneData.h"
 #include "core/save/PlayerDataInfor.h"
@@ -54,6 +57,44 @@ using namespace std::chrono_literals;
 
 // Only a guard against a hung child: every wait below ends on a condition.
 constexpr auto kGuard = 60s;
+// The --scene of the replays over the earlier mechanics' test stretches: the
+// fixture read as _Sample for the whole run, so a death reloads it too.
+constexpr const char* kSampleStretches = "_Sample=" GAME_FIXTURE_DIR "/play/scenes/Sample_Stretches.scene.json";
+
+// One scene of a state dump: an object by its path, and the fields of one
+// of its components.
+struct Dumped {
+  nlohmann::json scene;
+  // The object at `path`, or none.
+  const nlohmann::json* Find(const std::string& path) const {
+    for (const auto& o : scene["objects"])
+      if (o["path"] == path) return &o;
+    return nullptr;
+  }
+  const nlohmann::json& Object(const std::string& path) const {
+    if (const nlohmann::json* o = Find(path)) return *o;
+    throw std::runtime_error("no " + path + " in the dump");
+  }
+  const nlohmann::json& Part(const std::string& path, const char* type) const {
+    for (const auto& c : Object(path)["components"])
+      if (c["type"] == type) return c;
+    throw std::runtime_error(std::string("no ") + type + " on " + path);
+  }
+  const nlohmann::json& Fields(const std::string& path, const char* type) const { return Part(path, type)["fields"]; }
+  const nlohmann::json& Field(const std::string& path, const char* type, const char* name) const {
+    return Fields(path, type)[name];
+  }
+  bool Active(const std::string& path) const { return Object(path)["activeInHierarchy"].get<bool>(); }
+  int PoolSize(int index) const { return static_cast<int>(Field("SkillManager", "SkillManager", "objectsOld")[index]["allGameObject"].size()); }
+  int ActiveUnder(const std::string& prefix) const {
+    int n = 0;
+    for (const auto& o : scene["objects"]) {
+      const std::string p = o["path"];
+      n += p.rfind(prefix, 0) == 0 && p.find('/', prefix.size()) == std::string::npos && o["activeInHierarchy"].get<bool>();
+    }
+    return n;
+  }
+};
 
 class RunnerTest : public ::testing::Test {
  protected:
@@ -150,6 +191,18 @@ class RunnerTest : public ::testing::Test {
     engine::Preferences::Open(dir.string());
     game::SaveGame::SaveData(game::SaveJson::Write(record), "Key_ResourcesKey_Slot", false);
     engine::Preferences::Close();
+  }
+
+  // The stone record's entries for `scene` in the store in `saveDir`.
+  static std::vector<game::StoneData::StoneScene::TimeAndID> StonesOf(const fs::path& saveDir,
+                                                                       game::TypeResourcesScenes scene) {
+    engine::Preferences::Open(saveDir.string());
+    const auto text = game::SaveGame::LoadData("Key_StoneDataKey_Slot");
+    engine::Preferences::Close();
+    if (!text) return {};
+    for (const auto& s : game::SaveJson::Read<game::StoneData>(*text).stoneScenes)
+      if (s.typeResourcesScenes == scene) return s.id;
+    return {};
   }
 
   fs::path dir;
@@ -284,36 +337,22 @@ TEST_F(RunnerTest, StopSignalsEndTheGameThroughItsQuit) {
 TEST_F(RunnerTest, TheSampleRunOverTheJumpsEndsInValleysStartSide) {
   PlantSeenGuide();
   const std::string dump = (dir / "state.json").string();
-  ASSERT_EQ(Run({"--headless", "--scene", "_Sample", "--fixed-clock", "--seed", "1", "--frames", "1500", "--input",
+  ASSERT_EQ(Run({"--headless", "--scene", kSampleStretches, "--fixed-clock", "--seed", "1", "--frames", "1500", "--input",
                  GAME_FIXTURE_DIR "/play/sample_to_valley.input", "--dump-state", dump}),
             0)
       << log;
   const auto scenes = nlohmann::json::parse(std::ifstream(dump));
   ASSERT_EQ(scenes.size(), 1u);
   EXPECT_EQ(scenes[0]["scene"], "Valley");
-  auto object = [&](const std::string& path) -> const nlohmann::json& {
-    for (const auto& o : scenes[0]["objects"])
-      if (o["path"] == path) return o;
-    throw std::runtime_error("no " + path + " in the dump");
-  };
-  auto field = [](const nlohmann::json& o, const char* type, const char* name) -> const nlohmann::json& {
-    for (const auto& c : o["components"])
-      if (c["type"] == type) return c["fields"][name];
-    throw std::runtime_error(std::string("no ") + type);
-  };
-  const auto& hero = object("Player");
+  const Dumped d{scenes[0]};
+  const auto& hero = d.Object("Player");
   EXPECT_NEAR(hero["position"]["x"].get<float>(), -7, 1e-3f);
-  EXPECT_TRUE(field(hero, "PlayerController", "checkGround").get<bool>());
+  EXPECT_TRUE(d.Field("Player", "PlayerController", "checkGround").get<bool>());
   EXPECT_EQ(hero["localScale"]["x"], 1) << "facing right";
-  for (const auto& c : hero["components"]) {
-    if (c["type"] == "PlayerController") {
-      EXPECT_TRUE(c["enabled"].get<bool>()) << "control is back";
-    }
-  }
-  EXPECT_FALSE(object("GameManager/Canvas/ImageUI")["activeInHierarchy"].get<bool>()) << "faded in";
-  const auto& camera = object("CameraRig/Main Camera");
-  const float cameraX = camera["position"]["x"];
-  const auto limitX = field(camera, "CameraFollowPlayer", "distanceCamera_X");
+  EXPECT_TRUE(d.Part("Player", "PlayerController")["enabled"].get<bool>()) << "control is back";
+  EXPECT_FALSE(d.Active("GameManager/Canvas/ImageUI")) << "faded in";
+  const float cameraX = d.Object("CameraRig/Main Camera")["position"]["x"];
+  const auto& limitX = d.Field("CameraRig/Main Camera", "CameraFollowPlayer", "distanceCamera_X");
   EXPECT_GE(cameraX, limitX["x"].get<float>());
   EXPECT_LE(cameraX, limitX["y"].get<float>());
   EXPECT_LT(std::abs(cameraX - std::max(-7.0f, limitX["x"].get<float>())), 0.5f) << "near the hero";
@@ -345,25 +384,22 @@ TEST_F(RunnerTest, TheSampleRunOverTheJumpsEndsInValleysStartSide) {
 TEST_F(RunnerTest, DyingOnTheSpikesAndAnsweringNoContinuesAtTheCheckpointWithHalf) {
   PlantSeenGuide();
   const std::string dump = (dir / "state.json").string();
-  ASSERT_EQ(Run({"--headless", "--scene", "_Sample", "--fixed-clock", "--seed", "1", "--frames", "900", "--input",
+  ASSERT_EQ(Run({"--headless", "--scene", kSampleStretches, "--fixed-clock", "--seed", "1", "--frames", "900", "--input",
                  GAME_FIXTURE_DIR "/play/sample_spikes_continue.input", "--dump-state", dump}),
             0)
       << log;
   const auto scenes = nlohmann::json::parse(std::ifstream(dump));
   ASSERT_EQ(scenes.size(), 1u);
   EXPECT_EQ(scenes[0]["scene"], "_Sample");
-  const nlohmann::json* hero = nullptr;
-  for (const auto& o : scenes[0]["objects"])
-    if (o["path"] == "Player") hero = &o;
+  const Dumped d{scenes[0]};
+  const nlohmann::json* hero = d.Find("Player");
   ASSERT_NE(hero, nullptr);
   EXPECT_NEAR((*hero)["position"]["x"].get<float>(), -4, 1e-3f);
   EXPECT_NEAR((*hero)["position"]["y"].get<float>(), -2.2f, 0.01f) << "settled on the plank";
-  std::map<std::string, nlohmann::json> parts;
-  for (const auto& c : (*hero)["components"]) parts[c["type"]] = c;
-  EXPECT_EQ(parts["PlayerInfor"]["fields"]["health"], 50);
-  EXPECT_EQ(parts["PlayerInfor"]["fields"]["mana"], 50);
-  EXPECT_FALSE(parts["DamageReceiverOfPlayer"]["fields"]["death"].get<bool>());
-  EXPECT_TRUE(parts["PlayerController"]["enabled"].get<bool>()) << "control is back after the fade-in";
+  EXPECT_EQ(d.Field("Player", "PlayerInfor", "health"), 50);
+  EXPECT_EQ(d.Field("Player", "PlayerInfor", "mana"), 50);
+  EXPECT_FALSE(d.Field("Player", "DamageReceiverOfPlayer", "death").get<bool>());
+  EXPECT_TRUE(d.Part("Player", "PlayerController")["enabled"].get<bool>()) << "control is back after the fade-in";
 
   engine::Preferences::Open(dir.string());
   const auto resources = game::SaveGame::LoadData("Key_ResourcesKey_Slot");
@@ -401,47 +437,33 @@ TEST_F(RunnerTest, TheCombatReplayBreaksTheNearCrateWithBothCombosAndDashes) {
   PlantSeenGuide();
 
   const std::string dump = (dir / "state.json").string();
-  ASSERT_EQ(Run({"--headless", "--scene", "_Sample", "--fixed-clock", "--seed", "1", "--frames",
+  ASSERT_EQ(Run({"--headless", "--scene", kSampleStretches, "--fixed-clock", "--seed", "1", "--frames",
                  std::to_string(kFrames), "--input", GAME_FIXTURE_DIR "/play/combat.input", "--dump-state", dump}),
             0)
       << log;
   const auto scenes = nlohmann::json::parse(std::ifstream(dump));
   ASSERT_EQ(scenes.size(), 1u);
   ASSERT_EQ(scenes[0]["scene"], "_Sample");
-  auto find = [&](const std::string& path) -> const nlohmann::json* {
-    for (const auto& o : scenes[0]["objects"])
-      if (o["path"] == path) return &o;
-    return nullptr;
-  };
-  auto fields = [](const nlohmann::json* o, const char* type) -> const nlohmann::json& {
-    for (const auto& c : (*o)["components"])
-      if (c["type"] == type) return c["fields"];
-    throw std::runtime_error(std::string("no ") + type);
-  };
-  EXPECT_EQ(find("CrateNear"), nullptr) << "the near crate broke";
-  EXPECT_NE(find("CrateFar"), nullptr) << "the far one is out of reach";
+  const Dumped d{scenes[0]};
+  EXPECT_EQ(d.Find("CrateNear"), nullptr) << "the near crate broke";
+  EXPECT_NE(d.Find("CrateFar"), nullptr) << "the far one is out of reach";
 
-  const nlohmann::json* pool = find("SkillManager");
-  ASSERT_NE(pool, nullptr);
-  const auto& objectsOld = fields(pool, "SkillManager")["objectsOld"];
+  const auto& objectsOld = d.Field("SkillManager", "SkillManager", "objectsOld");
   EXPECT_EQ(objectsOld[0]["allGameObject"].size(), 1u) << "the cast's skill";
   for (size_t n = 1; n <= 6; ++n) {
     EXPECT_EQ(objectsOld[n]["allGameObject"].size(), 1u) << "pool " << n << ", hit 1 reused for its second stroke";
   }
 
-  const nlohmann::json* hero = find("Player");
-  ASSERT_NE(hero, nullptr);
-  const auto& skill = fields(hero, "PlayerSkill");
+  const auto& skill = d.Fields("Player", "PlayerSkill");
   EXPECT_EQ(skill["AttackCurrent"], 0) << "the air combo ended on landing";
   const float left = skill["timeEnableDashCurrent"];
   EXPECT_GT(left, 0) << "the dash still cools down";
-  const nlohmann::json* fill = find("UICanvas/safe/Controls/Dash/CountdownDash");
-  ASSERT_NE(fill, nullptr);
-  EXPECT_FLOAT_EQ(fields(fill, "Image")["fillAmount"].get<float>(), left / skill["timeEnableDash"].get<float>());
+  EXPECT_FLOAT_EQ(d.Field("UICanvas/safe/Controls/Dash/CountdownDash", "Image", "fillAmount").get<float>(),
+                  left / skill["timeEnableDash"].get<float>());
   // The strokes carried the hero out of the mud onto the earth, where it landed and dashed.
-  EXPECT_EQ(fields(hero, "PlayerController")["layerIndex"], kEarth);
-  EXPECT_EQ(fields(hero, "PlayerEffect")["indexOldLayer"], kEarth) << "the last surface";
-  EXPECT_EQ(fields(hero, "PlayerInfor")["health"], 100);
+  EXPECT_EQ(d.Field("Player", "PlayerController", "layerIndex"), kEarth);
+  EXPECT_EQ(d.Field("Player", "PlayerEffect", "indexOldLayer"), kEarth) << "the last surface";
+  EXPECT_EQ(d.Field("Player", "PlayerInfor", "health"), 100);
 
   engine::Preferences::Open(dir.string());
   const auto resources = game::SaveGame::LoadData("Key_ResourcesKey_Slot");
@@ -466,19 +488,15 @@ TEST_F(RunnerTest, TheAimedBoltBreaksTheFarCrateAndPaysItsMana) {
     engine::Preferences::Close();
   }
   const std::string dump = (dir / "state.json").string();
-  ASSERT_EQ(Run({"--headless", "--scene", "_Sample", "--fixed-clock", "--seed", "1", "--frames", "560", "--input",
+  ASSERT_EQ(Run({"--headless", "--scene", kSampleStretches, "--fixed-clock", "--seed", "1", "--frames", "560", "--input",
                  GAME_FIXTURE_DIR "/play/aimed_shot.input", "--dump-state", dump}),
             0)
       << log;
   const auto scenes = nlohmann::json::parse(std::ifstream(dump));
   ASSERT_EQ(scenes.size(), 1u);
-  bool farCrate = false, nearCrate = false;
-  for (const auto& o : scenes[0]["objects"]) {
-    farCrate = farCrate || o["path"] == "CrateFar";
-    nearCrate = nearCrate || o["path"] == "CrateNear";
-  }
-  EXPECT_FALSE(farCrate) << "the bolt broke the crate across the gap";
-  EXPECT_TRUE(nearCrate) << "the hero hopped over the near one";
+  const Dumped d{scenes[0]};
+  EXPECT_EQ(d.Find("CrateFar"), nullptr) << "the bolt broke the crate across the gap";
+  EXPECT_NE(d.Find("CrateNear"), nullptr) << "the hero hopped over the near one";
 
   engine::Preferences::Open(dir.string());
   const auto resources = game::SaveGame::LoadData(key);
@@ -515,34 +533,18 @@ class EnemyLootTest : public RunnerTest {
     game::SaveGame::SaveData(game::SaveJson::Write(stones), "Key_StoneDataKey_Slot", false);
     engine::Preferences::Close();
   }
-  nlohmann::json Replay(int frames) {
+  Dumped Replay(int frames) {
     const std::string dump = (dir / ("state" + std::to_string(frames) + ".json")).string();
-    EXPECT_EQ(Run({"--headless", "--scene", "_Sample", "--fixed-clock", "--seed", "7", "--frames",
+    EXPECT_EQ(Run({"--headless", "--scene", kSampleStretches, "--fixed-clock", "--seed", "7", "--frames",
                    std::to_string(frames), "--input", GAME_FIXTURE_DIR "/play/enemy_loot.input", "--dump-state", dump}),
               0)
         << log;
     auto scenes = nlohmann::json::parse(std::ifstream(dump));
     EXPECT_EQ(scenes.size(), 1u);
-    return scenes[0];
+    return Dumped{scenes[0]};
   }
-  static const nlohmann::json& Object(const nlohmann::json& scene, const std::string& path) {
-    for (const auto& o : scene["objects"])
-      if (o["path"] == path) return o;
-    throw std::runtime_error("no " + path + " in the dump");
-  }
-  static const nlohmann::json& Field(const nlohmann::json& o, const char* type, const char* name) {
-    for (const auto& c : o["components"])
-      if (c["type"] == type) return c["fields"][name];
-    throw std::runtime_error(std::string("no ") + type);
-  }
-  std::vector<game::StoneData::StoneScene::TimeAndID> Stones() {
-    engine::Preferences::Open(dir.string());
-    const auto text = game::SaveGame::LoadData("Key_StoneDataKey_Slot");
-    engine::Preferences::Close();
-    if (!text) return {};
-    for (const auto& s : game::SaveJson::Read<game::StoneData>(*text).stoneScenes)
-      if (s.typeResourcesScenes == game::TypeResourcesScenes::_Sample) return s.id;
-    return {};
+  std::vector<game::StoneData::StoneScene::TimeAndID> Stones() const {
+    return StonesOf(dir, game::TypeResourcesScenes::_Sample);
   }
   std::string Describe(const std::vector<game::StoneData::StoneScene::TimeAndID>& pairs) {
     std::string out;
@@ -553,15 +555,15 @@ class EnemyLootTest : public RunnerTest {
 
 TEST_F(EnemyLootTest, TheGoblinStrikesOnceDiesWithGoldThatFliesToTheHeroAndReturnsAfterItsDelay) {
   Plant();
-  const nlohmann::json a = Replay(kFrameA);
-  const auto& goblin = Object(a, "Enemy_Goblin/Body");
-  EXPECT_FALSE(goblin["activeInHierarchy"].get<bool>()) << "hidden after its death";
-  EXPECT_TRUE(Field(goblin, "EnemyController", "isDead").get<bool>());
-  EXPECT_TRUE(Object(a, "Enemy_Caster/Body")["activeInHierarchy"].get<bool>()) << "due at the start: back at the first pass";
-  EXPECT_FALSE(Object(a, "Chest")["activeInHierarchy"].get<bool>()) << "opened before: stays away";
-  for (const auto& o : a["objects"]) EXPECT_NE(o["path"], "Pickup_HP") << "taken before: destroyed";
+  const Dumped a = Replay(kFrameA);
+  const std::string goblin = "Enemy_Goblin/Body";
+  EXPECT_FALSE(a.Active(goblin)) << "hidden after its death";
+  EXPECT_TRUE(a.Field(goblin, "EnemyController", "isDead").get<bool>());
+  EXPECT_TRUE(a.Active("Enemy_Caster/Body")) << "due at the start: back at the first pass";
+  EXPECT_FALSE(a.Active("Chest")) << "opened before: stays away";
+  EXPECT_EQ(a.Find("Pickup_HP"), nullptr) << "taken before: destroyed";
   int gold = 0;
-  for (const auto& o : a["objects"]) {
+  for (const auto& o : a.scene["objects"]) {
     const std::string path = o["path"];
     if (path.rfind("ItemManager/", 0) != 0 || path.find('/', 12) != std::string::npos) continue;
     EXPECT_FALSE(o["activeInHierarchy"].get<bool>()) << path << " still out";
@@ -570,14 +572,14 @@ TEST_F(EnemyLootTest, TheGoblinStrikesOnceDiesWithGoldThatFliesToTheHeroAndRetur
   EXPECT_GE(gold, 2);
   EXPECT_LE(gold, 4);
   const float strike = 20;  // the club's damage, authored on the goblin's hitbox
-  EXPECT_EQ(Field(Object(a, "Player"), "PlayerInfor", "health").get<float>(), 100 - strike) << "one strike, no touch";
+  EXPECT_EQ(a.Field("Player", "PlayerInfor", "health").get<float>(), 100 - strike) << "one strike, no touch";
 
   const auto pairs = Stones();
   ASSERT_EQ(pairs.size(), 3u) << Describe(pairs);
   EXPECT_EQ(pairs[0].id, kChest);
   EXPECT_EQ(pairs[1].id, kPickup);
   EXPECT_EQ(pairs[2].id, kGoblin);
-  const std::int64_t apear = Field(goblin, "EnemyController", "apear");
+  const std::int64_t apear = a.Field(goblin, "EnemyController", "apear");
   EXPECT_GT(pairs[2].time, kPlanted + apear) << "the play time at the death went on from the planted one";
   EXPECT_LT(pairs[2].time, kPlanted + apear + kFrameA / 60 + 1);
   engine::Preferences::Open(dir.string());
@@ -591,21 +593,22 @@ TEST_F(EnemyLootTest, TheGoblinStrikesOnceDiesWithGoldThatFliesToTheHeroAndRetur
 
 TEST_F(EnemyLootTest, AtThePassPastItsMomentTheGoblinIsBackAtItsStartWithFullHealth) {
   Plant();
-  const nlohmann::json b = Replay(kFrameB);
+  const Dumped b = Replay(kFrameB);
   const auto pairs = Stones();
   ASSERT_EQ(pairs.size(), 2u) << Describe(pairs);
   EXPECT_EQ(pairs[0].id, kChest);
   EXPECT_EQ(pairs[0].time, 0);
   EXPECT_EQ(pairs[1].id, kPickup);
   EXPECT_EQ(pairs[1].time, -1);
-  const auto& goblin = Object(b, "Enemy_Goblin/Body");
-  const auto& root = Object(b, "Enemy_Goblin");
+  const auto& goblin = b.Object("Enemy_Goblin/Body");
+  const auto& root = b.Object("Enemy_Goblin");
   EXPECT_TRUE(goblin["activeInHierarchy"].get<bool>());
   for (const char* axis : {"x", "y", "z"})
     EXPECT_NEAR(goblin["position"][axis].get<float>(), root["position"][axis].get<float>(), 1e-4f)
         << axis << ": at the local origin";
-  EXPECT_EQ(Field(goblin, "EnemyController", "currentHp"), Field(goblin, "EnemyController", "maxHp"));
-  EXPECT_FALSE(Field(goblin, "EnemyController", "isDead").get<bool>());
+  const auto& fields = b.Fields("Enemy_Goblin/Body", "EnemyController");
+  EXPECT_EQ(fields["currentHp"], fields["maxHp"]);
+  EXPECT_FALSE(fields["isDead"].get<bool>());
 }
 
 // ---- two devices of one account on one cloud folder ----
@@ -737,7 +740,7 @@ class TrapsAndWaterRun : public RunnerTest {
   // Runs the replay for `frames` and returns the dump's scene.
   nlohmann::json Play(int frames, std::vector<std::string> more = {}) {
     const std::string dump = (dir / ("state" + std::to_string(frames) + ".json")).string();
-    std::vector<std::string> args = {"--headless", "--scene", "_Sample", "--fixed-clock", "--seed", "7", "--input",
+    std::vector<std::string> args = {"--headless", "--scene", kSampleStretches, "--fixed-clock", "--seed", "7", "--input",
                                      GAME_FIXTURE_DIR "/play/traps_water.input", "--frames", std::to_string(frames),
                                      "--save-dir", dir.string(), "--dump-state", dump};
     args.insert(args.end(), more.begin(), more.end());
@@ -866,32 +869,16 @@ class EnemyVariantsRunTest : public RunnerTest {
   static constexpr int kShroom = 21, kSkeleton = 22, kBat = 23, kBrood = 24;
   static constexpr int kKillFrames = 2700;  // the spiderling's root gone
   static constexpr int kFirstPassFrames = 150;  // past the first pass, 2 s and a frame after the start
-  nlohmann::json Play(const std::vector<std::string>& extra, int frames) {
+  Dumped Play(const std::vector<std::string>& extra, int frames) {
     const std::string dump = (dir / ("state" + std::to_string(frames) + ".json")).string();
     std::vector<std::string> args = {"--headless", "--scene", std::string(GAME_FIXTURE_DIR) + "/play/scenes/Enemy_Variants.scene.json",
                                      "--fixed-clock", "--seed", "3", "--frames", std::to_string(frames), "--dump-state", dump};
     args.insert(args.end(), extra.begin(), extra.end());
     EXPECT_EQ(Run(args), 0) << log;
-    return nlohmann::json::parse(std::ifstream(dump))[0];
+    return Dumped{nlohmann::json::parse(std::ifstream(dump))[0]};
   }
-  static const nlohmann::json* Find(const nlohmann::json& scene, const std::string& path) {
-    for (const auto& o : scene["objects"])
-      if (o["path"] == path) return &o;
-    return nullptr;
-  }
-  static const nlohmann::json& Fields(const nlohmann::json& o, const char* type) {
-    for (const auto& c : o["components"])
-      if (c["type"] == type) return c["fields"];
-    throw std::runtime_error(std::string("no ") + type);
-  }
-  std::vector<game::StoneData::StoneScene::TimeAndID> Stones() {
-    engine::Preferences::Open(dir.string());
-    const auto text = game::SaveGame::LoadData("Key_StoneDataKey_Slot");
-    engine::Preferences::Close();
-    if (!text) return {};
-    for (const auto& s : game::SaveJson::Read<game::StoneData>(*text).stoneScenes)
-      if (s.typeResourcesScenes == game::TypeResourcesScenes::Cave) return s.id;
-    return {};
+  std::vector<game::StoneData::StoneScene::TimeAndID> Stones() const {
+    return StonesOf(dir, game::TypeResourcesScenes::Cave);
   }
   static std::map<int, std::int64_t> ById(const std::vector<game::StoneData::StoneScene::TimeAndID>& pairs) {
     std::map<int, std::int64_t> m;
@@ -901,17 +888,16 @@ class EnemyVariantsRunTest : public RunnerTest {
 };
 
 TEST_F(EnemyVariantsRunTest, EachVariantKilledIsRememberedAsItsClassSaysAndTheReturnersComeBack) {
-  const nlohmann::json a = Play({"--input", GAME_FIXTURE_DIR "/play/enemy_variants.input"}, kKillFrames);
+  const Dumped a = Play({"--input", GAME_FIXTURE_DIR "/play/enemy_variants.input"}, kKillFrames);
   const char* bodies[] = {"Enemy_Shroom/Body", "Enemy_Bat/Body", "Enemy_Brood/Body"};
   const char* types[] = {"DoNotAttackEnemy", "FlyEnemy", "EnemySpawner"};
   for (int i = 0; i < 3; ++i) {
-    const auto* o = Find(a, bodies[i]);
-    ASSERT_NE(o, nullptr) << bodies[i];
-    EXPECT_TRUE(Fields(*o, types[i])["isDead"].get<bool>()) << bodies[i];
+    ASSERT_NE(a.Find(bodies[i]), nullptr) << bodies[i];
+    EXPECT_TRUE(a.Field(bodies[i], types[i], "isDead").get<bool>()) << bodies[i];
   }
-  EXPECT_EQ(Find(a, "Enemy_Skeleton"), nullptr) << "destroyed with its root";
-  EXPECT_EQ(Find(a, "Enemy_Spiderling"), nullptr) << "the minion's root destroyed";
-  EXPECT_GT(Fields(*Find(a, "Player"), "PlayerInfor")["health"].get<float>(), 0);
+  EXPECT_EQ(a.Find("Enemy_Skeleton"), nullptr) << "destroyed with its root";
+  EXPECT_EQ(a.Find("Enemy_Spiderling"), nullptr) << "the minion's root destroyed";
+  EXPECT_GT(a.Field("Player", "PlayerInfor", "health").get<float>(), 0);
 
   const auto pairs = Stones();
   const auto times = ById(pairs);
@@ -931,16 +917,14 @@ TEST_F(EnemyVariantsRunTest, EachVariantKilledIsRememberedAsItsClassSaysAndTheRe
   engine::Preferences::Open(dir.string());
   game::SaveGame::SaveData(std::to_string(latest + 10), "Key_TimePlayGameKey_Slot", false);
   engine::Preferences::Close();
-  const nlohmann::json b = Play({}, kFirstPassFrames);
+  const Dumped b = Play({}, kFirstPassFrames);
   for (int i = 0; i < 3; ++i) {
-    const auto* o = Find(b, bodies[i]);
-    ASSERT_NE(o, nullptr) << bodies[i];
-    EXPECT_TRUE((*o)["activeInHierarchy"].get<bool>()) << bodies[i] << ": back at the first pass";
-    EXPECT_FALSE(Fields(*o, types[i])["isDead"].get<bool>()) << bodies[i];
+    ASSERT_NE(b.Find(bodies[i]), nullptr) << bodies[i];
+    EXPECT_TRUE(b.Active(bodies[i])) << bodies[i] << ": back at the first pass";
+    EXPECT_FALSE(b.Field(bodies[i], types[i], "isDead").get<bool>()) << bodies[i];
   }
-  const auto* skeleton = Find(b, "Enemy_Skeleton");
-  ASSERT_NE(skeleton, nullptr);
-  EXPECT_FALSE((*skeleton)["activeInHierarchy"].get<bool>()) << "listed: hidden for good";
+  ASSERT_NE(b.Find("Enemy_Skeleton"), nullptr);
+  EXPECT_FALSE(b.Active("Enemy_Skeleton")) << "listed: hidden for good";
   const auto left = Stones();
   ASSERT_EQ(left.size(), 1u);
   EXPECT_EQ(left[0].id, kSkeleton);
@@ -959,50 +943,39 @@ TEST_F(RunnerTest, ASceneFilePathStartsThatSceneWithTemplatesFromTheContentFolde
   const auto scenes = nlohmann::json::parse(std::ifstream(dump));
   ASSERT_EQ(scenes.size(), 1u);
   EXPECT_EQ(scenes[0]["scene"], "Boss_1_Floor");
-  std::map<std::string, const nlohmann::json*> fields;
-  for (const auto& o : scenes[0]["objects"])
-    for (const auto& c : o["components"]) fields[o["path"].get<std::string>() + "." + c["type"].get<std::string>()] = &c;
-  ASSERT_TRUE(fields.count("Boss_1.Boss_1_Controller")) << "the boss comes from its template";
-  const auto& boss = (*fields["Boss_1.Boss_1_Controller"])["fields"];
-  for (const char* name : {"para", "nSkill", "allowMove", "timeChange", "pos_Y"}) EXPECT_TRUE(boss.contains(name)) << name;
-  EXPECT_FALSE((*fields["Boss_1.Boss_1_Controller"])["enabled"].get<bool>()) << "it waits for its gate";
-  ASSERT_TRUE(fields.count("Boss_1/Health.DamageSenderOfBoss"));
-  EXPECT_TRUE((*fields["Boss_1/Health.DamageSenderOfBoss"])["fields"].contains("hpCurrent"));
+  const Dumped d{scenes[0]};
+  const auto& boss = d.Part("Boss_1", "Boss_1_Controller");  // the boss comes from its template
+  for (const char* name : {"para", "nSkill", "allowMove", "timeChange", "pos_Y"})
+    EXPECT_TRUE(boss["fields"].contains(name)) << name;
+  EXPECT_FALSE(boss["enabled"].get<bool>()) << "it waits for its gate";
+  EXPECT_TRUE(d.Fields("Boss_1/Health", "DamageSenderOfBoss").contains("hpCurrent"));
+}
+
+// NAME=FILE starts the scene NAME read from FILE: the dump names the scene
+// as the game knows it and holds the file's objects, not the shipped ones.
+TEST_F(RunnerTest, ANameWithAFileStartsThatSceneReadFromTheFile) {
+  const std::string dump = (dir / "state.json").string();
+  ASSERT_EQ(Run({"--headless", "--scene", "Valley=" GAME_FIXTURE_DIR "/play/scenes/NPC_Talk.scene.json", "--frames",
+                 "5", "--dump-state", dump}),
+            0)
+      << log;
+  const auto scenes = nlohmann::json::parse(std::ifstream(dump));
+  ASSERT_EQ(scenes.size(), 1u);
+  EXPECT_EQ(scenes[0]["scene"], "Valley");
+  std::set<std::string> paths;
+  for (const auto& o : scenes[0]["objects"]) paths.insert(o["path"]);
+  EXPECT_TRUE(paths.count("Talker")) << "the file's villager";
+  EXPECT_TRUE(paths.count("Level/Floor")) << "the file's floor";
+  EXPECT_EQ(Run({"--headless", "--scene", "Valley=" GAME_FIXTURE_DIR "/play/scenes/Nowhere.scene.json", "--frames", "5"}),
+            1)
+      << log;
+  EXPECT_NE(log.find("Nowhere.scene.json"), std::string::npos) << log;
 }
 
 // ---- the first boss's arena, end to end ----
 
 constexpr const char* kArena = GAME_FIXTURE_DIR "/play/scenes/Arena_Boss_1.scene.json";
 constexpr const char* kArenaInput = GAME_FIXTURE_DIR "/play/Arena_Boss_1.input";
-
-// One object of a dump by its path, and the fields of one of its components.
-struct Dumped {
-  nlohmann::json scene;
-  const nlohmann::json& Object(const std::string& path) const {
-    for (const auto& o : scene["objects"])
-      if (o["path"] == path) return o;
-    throw std::runtime_error("no " + path + " in the dump");
-  }
-  const nlohmann::json& Part(const std::string& path, const char* type) const {
-    for (const auto& c : Object(path)["components"])
-      if (c["type"] == type) return c;
-    throw std::runtime_error(std::string("no ") + type + " on " + path);
-  }
-  const nlohmann::json& Field(const std::string& path, const char* type, const char* name) const {
-    return Part(path, type)["fields"][name];
-  }
-  bool Active(const std::string& path) const { return Object(path)["activeInHierarchy"].get<bool>(); }
-  int PoolSize(int index) const { return static_cast<int>(Field("SkillManager", "SkillManager", "objectsOld")[index]["allGameObject"].size()); }
-  int ActiveUnder(const std::string& prefix) const {
-    int n = 0;
-    for (const auto& o : scene["objects"]) {
-      const std::string p = o["path"];
-      n += p.rfind(prefix, 0) == 0 && p.find('/', prefix.size()) == std::string::npos && o["activeInHierarchy"].get<bool>();
-    }
-    return n;
-  }
-};
-
 
 class ArenaRunTest : public RunnerTest {
  protected:
@@ -1021,6 +994,17 @@ class ArenaRunTest : public RunnerTest {
   }
   static constexpr float kDoorRaised = -21.5f;  // the door's height once raised
   std::string arena = kArena;  // the scene file run
+  float doorRaised = kDoorRaised;  // the door's raised height in `arena`
+  // The slot's checkpoint in `save`: a scene file run starts the hero there.
+  void PlantCheckpoint(const std::string& save, game::TypeResourcesScenes scene, engine::Vector2 at) {
+    game::PositionPlayer checkpoint;
+    checkpoint.typeResourcesScenes = scene;
+    checkpoint.position = at;
+    fs::create_directories(dir / save);
+    engine::Preferences::Open((dir / save).string());
+    game::SaveGame::SaveData(game::SaveJson::Write(checkpoint), "Key_PositionPlayerKey_Slot", false);
+    engine::Preferences::Close();
+  }
   size_t Reports(const std::string& duty) const {
     size_t n = 0;
     for (size_t at = log.find(duty); at != std::string::npos; at = log.find(duty, at + 1)) ++n;
@@ -1032,12 +1016,13 @@ class ArenaRunTest : public RunnerTest {
     EXPECT_FALSE(d.Active(boss));
     EXPECT_EQ(d.Field(boss + "/Health", "DamageSenderOfBoss", "hpCurrent"), 0);
     EXPECT_TRUE(d.Field("Gate", "Gate", "open").get<bool>());
-    EXPECT_NEAR(d.Object("Gate/Door")["position"]["y"].get<float>(), kDoorRaised, 1e-3f) << "raised after the exit";
+    EXPECT_NEAR(d.Object("Gate/Door")["position"]["y"].get<float>(), doorRaised, 1e-3f) << "raised after the exit";
     EXPECT_EQ(d.ActiveUnder("ItemManager/Drop_"), 0) << "every drop thrown was collected";
     EXPECT_EQ(Reports(duty), 1u) << "the boss's mission report, once";
   }
   // The store after a won fight: the boss recorded for its scene, the three
-  // stones spent, the gold up by what the stones (1 or 2 each) and the boss threw.
+  // stones spent, the gold up by what the stones (1 or 2 each) and the boss
+  // (with whatever else the run killed) threw.
   void ExpectStored(const std::string& save, game::TypeResourcesScenes scene, int bossMin, int bossMax) {
     engine::Preferences::Open((dir / save).string());
     const auto bosses = game::SaveGame::LoadData("Key_BossDataKey_Slot");
@@ -1169,6 +1154,47 @@ TEST_F(ArenaRunTest, TheThirdBossFightRunsFromCheckpointToLoot) {
   const Dumped d = RunArena("save", 4000, {"--input", input});
   ExpectWon(d, "Boss_3", "duty 220");
   ExpectStored("save", game::TypeResourcesScenes::Forest, 9, 13);
+}
+
+// The cave boss's arena, from a checkpoint planted at the mouth of its
+// approach: the hero kills one of each variant and the brood's spiderling,
+// breaks the stones and passes the gate. The brood mother calls a bat, then
+// a spider; mid-fight both live beside her full bar. Each minion that ends
+// costs her 100 until she bursts; the hero, out of the blast, lives, so she
+// pays, reports and the gate records her. The stone record holds the
+// stones and the four variants, and no minion of either kind.
+TEST_F(ArenaRunTest, TheCaveBossFightRunsFromCheckpointToLoot) {
+  using game::TypeResourcesScenes;
+  arena = GAME_FIXTURE_DIR "/play/scenes/Arena_Boss_Cave.scene.json";
+  const std::string input = GAME_FIXTURE_DIR "/play/Arena_Boss_Cave.input";
+  doorRaised = 28.3f;
+  const engine::Vector2 checkpoint{-37, 25.8f};
+  {
+    PlantCheckpoint("cut", TypeResourcesScenes::Cave, checkpoint);
+    const Dumped d = RunArena("cut", 4750, {"--input", input});
+    EXPECT_EQ(d.Field("Boss_Cave", "BossCaveController", "spawnList").size(), 2u) << "two minions live";
+    EXPECT_TRUE(d.Active("Boss_Cave/SpawnPoint/Boss_Cave_Bat/Body"));
+    EXPECT_TRUE(d.Active("Boss_Cave/SpawnPoint/Boss_Cave_Spider/Body"));
+    EXPECT_EQ(d.Field("Boss_Cave/Health", "DamageSenderOfBoss", "hpCurrent"), 400) << "no minion has ended yet";
+    EXPECT_TRUE(d.Active("Boss_Cave/BossBarCanvas/BossBar"));
+  }
+  log.clear();
+  PlantCheckpoint("save", TypeResourcesScenes::Cave, checkpoint);
+  const Dumped d = RunArena("save", 6250, {"--input", input});
+  ExpectWon(d, "Boss_Cave", "duty 420");
+  EXPECT_TRUE(d.Object("Boss_Cave/BossBarCanvas/BossBar")["activeSelf"].get<bool>()) << "her bar is never hidden";
+  EXPECT_GT(d.Field("Player", "PlayerInfor", "health").get<float>(), 0) << "the hero lived through the burst";
+  // Besides the stones and the boss (12 to 16): the shroom 1-2, the skeleton
+  // 2-3, the bat 1-3, the brood 2-4 and the spiderling 1, and the four
+  // minions whose ends took her 400, a bat 1-3 or a spider 1 each.
+  ExpectStored("save", TypeResourcesScenes::Cave, 12 + 7 + 4, 16 + 13 + 4 * 3);
+
+  std::map<int, std::int64_t> held;
+  for (const auto& e : StonesOf(dir / "save", TypeResourcesScenes::Cave)) held[e.id] = e.time;
+  std::vector<int> ids;
+  for (const auto& [id, time] : held) ids.push_back(id);
+  EXPECT_EQ(ids, (std::vector<int>{1, 2, 3, 21, 22, 23, 24})) << "the stones and the variants; no minion";
+  EXPECT_EQ(held[22], 0) << "the skeleton never returns";
 }
 
 // A fresh device: the loader leads to the lobby, and a replayed input accepts
@@ -1432,5 +1458,252 @@ TEST_F(OneDeviceTest, ASecondDeviceSigningInEndsThePlayOnTheFirst) {
 }
 
 
+// The first play of a slot and the map between reached posts, each a run of
+// the real binary on slot 0 stored in a fresh directory, driven by taps and
+// key presses through the input layer.
+class FirstPlayTest : public RunnerTest {
+ protected:
+  void StoreSlot0(const game::LoadSceneData* entries = nullptr) const {
+    engine::Preferences::Open(dir.string());
+    game::SaveGame::SaveData("0", "Key_Slot", false);
+    if (entries) game::SaveGame::SaveData(game::SaveJson::Write(*entries), "Key_LoadScene0", false);
+    engine::Preferences::Close();
+  }
+  std::string Key(const std::string& key) const {
+    engine::Preferences::Open(dir.string());
+    const std::string text = game::SaveGame::LoadData(key).value_or("<none>");
+    engine::Preferences::Close();
+    return text;
+  }
+  nlohmann::json Replay(const std::string& scene, const char* input, int frames) {
+    const std::string dump = (dir / "state.json").string();
+    EXPECT_EQ(Run({"--headless", "--scene", scene, "--fixed-clock", "--seed", "5", "--save-dir", dir.string(),
+                   "--frames", std::to_string(frames), "--input", std::string(GAME_FIXTURE_DIR "/play/") + input,
+                   "--dump-state", dump}),
+              0)
+        << log;
+    return nlohmann::json::parse(std::ifstream(dump))[0];
+  }
+  static const nlohmann::json& At(const nlohmann::json& scene, const std::string& path) {
+    for (const auto& o : scene["objects"])
+      if (o["path"] == path) return o;
+    throw std::runtime_error("no " + path + " in the dump");
+  }
+  static const nlohmann::json& Field(const nlohmann::json& o, const char* type, const char* name) {
+    for (const auto& c : o["components"])
+      if (c["type"] == type) return c["fields"][name];
+    throw std::runtime_error(std::string("no ") + type);
+  }
+};
+
+// The guide, the sage, the settings and a rebound key, then Home: the run
+// ends in the lobby, whose settings panel shows what was stored.
+TEST_F(FirstPlayTest, TheGuideTheSageTheSettingsAndARebindingThenHomeToTheLobby) {
+  StoreSlot0();
+  // Up to just before Home: everything of the level is still there to see.
+  const nlohmann::json level = Replay(kSampleStretches, "sample_first_play.input", 515);
+  ASSERT_EQ(level["scene"], "_Sample");
+  EXPECT_FALSE(game::SaveJson::Read<game::UIResourcesData>(Key("Key_Resources0")).start) << "the guide was seen";
+  EXPECT_FALSE(At(level, "UIGuidStart/GuidButton")["activeSelf"].get<bool>());
+  EXPECT_TRUE(At(level, "NPC_Tutorial/Prompt")["activeSelf"].get<bool>()) << "the sage's prompt is back";
+  EXPECT_GE(Field(At(level, "NPC_Tutorial"), "NPC_TUTORIAL", "index").get<int>(), 3) << "all three pages shown";
+  for (const auto& c : At(level, "Player")["components"])
+    if (c["type"] == "PlayerController") {
+      EXPECT_TRUE(c["enabled"].get<bool>()) << "the control is back";
+    }
+  const auto setting = game::SaveJson::Read<game::SettingPara>(Key("Key_Setting"));
+  EXPECT_EQ(setting.quality, 1);
+  EXPECT_EQ(setting.audioBackground, 0.7f);
+  EXPECT_EQ(setting.audioEffect, 0);
+  EXPECT_EQ(setting.language, 1);
+  EXPECT_EQ(Field(At(level, "UISetting/Panels/PanelSetting/Box/Title"), "Text", "text"), "Réglages");
+  const auto keys = game::SaveJson::Read<game::KeyData>(Key("Key_Controller0"));
+  ASSERT_EQ(keys.keyInfors.size(), 11u);
+  EXPECT_EQ(keys.keyInfors[2].typeResourcesInputKey, game::TypeResourcesInputKey::Jump);
+  EXPECT_EQ(keys.keyInfors[2].keyCode, 107);
+  const auto& hint = At(level, "UICanvas/safe/Controls/Jump/KeyHint");
+  EXPECT_EQ(Field(At(level, "UICanvas/safe/Controls/Jump/KeyHint/Text"), "Text", "text"), "K");
+  EXPECT_EQ(Field(hint, "RectTransform", "sizeDelta"), (nlohmann::json{{"x", 10}, {"y", 10}}));
+
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  StoreSlot0();
+  const nlohmann::json lobby = Replay(kSampleStretches, "sample_first_play.input", 700);
+  ASSERT_EQ(lobby["scene"], "Lobby");
+  const auto shown = Field(At(lobby, "UISetting"), "SettingManager", "settingPara");
+  EXPECT_EQ(shown["quality"], 1);
+  EXPECT_FLOAT_EQ(shown["audioBackground"].get<float>(), 0.7f);
+  EXPECT_EQ(shown["audioEffect"], 0);
+  EXPECT_EQ(shown["language"], 1);
+  EXPECT_EQ(Field(At(lobby, "UISetting/Panels/PanelSetting/Box/Music/Slider"), "Slider", "value"), 7);
+}
+
+// Valley's post on a fresh slot: the meadow unlocked and grown, Valley
+// locked; the meadow's row carries the hero to the meadow's post.
+TEST_F(FirstPlayTest, ValleysPostOpensTheMapAndTheMeadowsRowCarriesTheHeroThere) {
+  game::LoadSceneData entries;
+  for (auto& e : entries.sceneInfor)
+    if (e.typeResourcesScenes == game::TypeResourcesScenes::Valley) e.load = e.start = true;
+  StoreSlot0(&entries);
+  const nlohmann::json map = Replay("Valley", "valley_map.input", 220);
+  ASSERT_EQ(map["scene"], "Valley");
+  EXPECT_TRUE(At(map, "GameManager/Canvas/TeleMap")["activeSelf"].get<bool>());
+  const auto& meadow = At(map, "GameManager/Canvas/TeleMap/Box/Row__Sample");
+  EXPECT_TRUE(Field(meadow, "Button", "interactable").get<bool>());
+  EXPECT_FLOAT_EQ(meadow["localScale"]["x"].get<float>(), 1.1f);
+  EXPECT_FALSE(At(map, "GameManager/Canvas/TeleMap/Box/Row__Sample/Lock")["activeSelf"].get<bool>());
+  EXPECT_FALSE(Field(At(map, "GameManager/Canvas/TeleMap/Box/Row_Valley"), "Button", "interactable").get<bool>());
+  EXPECT_TRUE(At(map, "GameManager/Canvas/TeleMap/Box/Row_Valley/Lock")["activeSelf"].get<bool>());
+
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  StoreSlot0(&entries);
+  const nlohmann::json arrived = Replay("Valley", "valley_map.input", 470);
+  ASSERT_EQ(arrived["scene"], "_Sample") << log;
+  // Placed at the meadow's post, (30.5, -3.45), where a hero stands on the
+  // hollow's ground: a hero without control falls until it lands, so it
+  // stays there only on ground at that height.
+  EXPECT_NEAR(At(arrived, "Player")["position"]["x"].get<float>(), 30.5f, 1e-3f);
+  EXPECT_NEAR(At(arrived, "Player")["position"]["y"].get<float>(), -3.45f, 1e-3f);
+  const auto posts = game::SaveJson::Read<game::TelePost>(Key("Key_TelePost0"));
+  EXPECT_FALSE(posts.move);
+  bool sample = false, valley = false;
+  for (const auto& p : posts.telePostElements) {
+    if (p.typeResourcesScenes == game::TypeResourcesScenes::_Sample)
+      sample = p.position.x == 30.5f && p.position.y == -3.45f;
+    if (p.typeResourcesScenes == game::TypeResourcesScenes::Valley)
+      valley = p.position.x == -6.5f && p.position.y == -2.4f;
+  }
+  EXPECT_TRUE(sample && valley) << "both posts are held";
+}
 
 }  // namespace
+
+// ---- finishing times reaching the leaderboard ----
+
+// Four accounts on one cloud folder, each its own device and store. A, B
+// and C enter LastSence with their play time, which records their finish in
+// the cloud; D only plays _Sample. Their lobbies list the finishers by time
+// with each player's own row.
+class LeaderboardRunTest : public TwoDevicesTest {
+ protected:
+  struct Account {
+    std::string id, name;
+    long long played;
+  };
+  static std::string NodeOf(const Account& a) { return "UserID: " + a.id; }
+  fs::path SaveOf(const Account& a) const { return dir / a.id; }
+  fs::path Cloud() const { return dir / "cloud"; }
+
+  // As sign-in and a first slot leave a device: the notice accepted, the
+  // user id and profile, the device record in the cloud, slot "0" played.
+  void Prepare(const Account& a) {
+    fs::create_directories(SaveOf(a));
+    fs::create_directories(Cloud());
+    const std::string profile = game::SaveJson::Write(game::PlayerDataInfor(a.name, "20", 0));
+    game::UIResourcesData seenGuide;
+    seenGuide.start = false;
+    PlantLocal(SaveOf(a), {{"Key_UserADS", "True"},
+                           {"Key_UserID", a.id},
+                           {"Key_UserInfor", profile},
+                           {"Key_Slot", "0"},
+                           {"Key_TimePlayGame0", std::to_string(a.played)},
+                           {"Key_Resources0", game::SaveJson::Write(seenGuide)}});
+    PlantCloud(Cloud(), NodeOf(a) + "/Key_UserInfor", profile);
+    PlantCloud(Cloud(), NodeOf(a) + "/Key_UserIP", R"({"ip":"dev)" + a.id + R"("})");
+  }
+  int Play(const Account& a, const std::string& scene) {
+    return Run({"--headless", "--fixed-clock", "--scene", scene, "--frames", "5", "--save-dir", SaveOf(a).string(),
+                "--cloud-dir", Cloud().string(), "--device-id", "dev" + a.id});
+  }
+  // The lobby of `a` with its leaderboard button tapped; the last frame's dump.
+  Dumped Board(const Account& a, std::vector<std::string> extra = {}, const std::string& scene = "Lobby") {
+    const std::string input = Write("rank.input", "150 pointer down 0 " + kBoardButton + "\n152 pointer up 0 " +
+                                                      kBoardButton + "\n");
+    const std::string dump = (dir / ("out-" + a.id + ".json")).string();
+    std::vector<std::string> args = {"--offscreen", "--scene", scene, "--input", input, "--fixed-clock", "--seed", "2",
+                                     "--frames", "200", "--dump-state", dump, "--screenshot",
+                                     (dir / ("rank-" + a.id + ".png")).string(), "--save-dir", SaveOf(a).string(),
+                                     "--cloud-dir", Cloud().string(), "--device-id", "dev" + a.id};
+    args.insert(args.end(), extra.begin(), extra.end());
+    EXPECT_EQ(Run(args), 0) << log;
+    return Dumped{nlohmann::json::parse(std::ifstream(dump))[0]};
+  }
+  static std::vector<std::string> RowOf(const Dumped& d, const std::string& row) {
+    const std::string at = "Lobby/Leaderboard/RankPanel/Window/" + row + "/";
+    std::vector<std::string> texts;
+    for (const char* part : {"Level", "Name", "Time"}) texts.push_back(d.Field(at + part, "Text", "text"));
+    return texts;
+  }
+  static inline const std::string kBoardButton = "310 240";  // the main menu's leaderboard button
+
+  const Account a{"uidA", "Ann", 1000}, b{"uidB", "Bob", 900}, c{"uidC", "Cid", 5000}, d{"uidD", "Dee", 700};
+};
+
+TEST_F(LeaderboardRunTest, FinishesInTheLastSceneAreListedByTimeInEveryLobby) {
+  engine::Application::SetContentDirectory(GAME_DATA_DIR);
+  engine::RegisterEngineTypes();  // the service settings asset
+  for (const Account* p : {&a, &b, &c, &d}) Prepare(*p);
+  for (const Account* p : {&a, &b, &c}) ASSERT_EQ(Play(*p, "LastSence"), 0) << log;
+  ASSERT_EQ(Play(d, "_Sample"), 0) << log;
+  for (const Account* p : {&a, &b, &c}) {
+    const auto finish = nlohmann::json::parse(CloudValue(Cloud(), NodeOf(*p) + "/Key_TimeFinishGame"));
+    EXPECT_EQ(finish["numberLeaderBoard"], game::FinishGame::kLeaderBoardBase - p->played) << p->id;
+    EXPECT_EQ(finish["time"], p->played) << p->id;
+    EXPECT_EQ(finish["name"], p->name) << p->id;
+  }
+  EXPECT_EQ(CloudValue(Cloud(), NodeOf(d) + "/Key_TimeFinishGame"), "") << "D never reached the last scene";
+
+  const Dumped boardA = Board(a);
+  EXPECT_TRUE(boardA.Active("Lobby/Leaderboard/RankPanel")) << "the tap missed the leaderboard button";
+  EXPECT_EQ(RowOf(boardA, "List/Content/Row1"), (std::vector<std::string>{"1", "Bob", "00:15:00"}));
+  EXPECT_EQ(RowOf(boardA, "List/Content/Row2"), (std::vector<std::string>{"2", "Ann", "00:16:40"}));
+  EXPECT_EQ(RowOf(boardA, "List/Content/Row3"), (std::vector<std::string>{"3", "Cid", "01:23:20"}));
+  EXPECT_FALSE(boardA.Active("Lobby/Leaderboard/RankPanel/Window/List/Content/Row4"));
+  EXPECT_EQ(RowOf(boardA, "You"), (std::vector<std::string>{"2", "Ann", "00:16:40"}));
+  EXPECT_FALSE(boardA.Active("Lobby/Leaderboard/RankPanel/Window/Loading"));
+  EXPECT_TRUE(fs::exists(dir / "rank-uidA.png"));
+
+  EXPECT_EQ(RowOf(Board(d), "You"), (std::vector<std::string>{"--", "Dee", "--:--:--"}));
+
+  // Offline the sign-in cover waits over the menu, so the tap never reaches
+  // the button: the board, unopened, still holds its loading text.
+  const Dumped offline = Board(a, {"--offline"});
+  EXPECT_TRUE(offline.Object("Lobby/Leaderboard/RankPanel/Window/Loading")["activeSelf"].get<bool>());
+  EXPECT_EQ(offline.Field("Lobby/Leaderboard", "RankInfor", "index"), 0);
+  EXPECT_FALSE(offline.Object("Lobby/Leaderboard/RankPanel/Window/List/Content/Row1")["activeSelf"].get<bool>());
+
+  // The lobby with a board that fetches the last two only: C is past them.
+  std::ifstream lobbyFile(std::string(GAME_DATA_DIR) + "/scenes/Lobby.scene.json");
+  std::string lobby((std::istreambuf_iterator<char>(lobbyFile)), std::istreambuf_iterator<char>());
+  const std::string authored = R"("count": 100,)";
+  ASSERT_NE(lobby.find(authored), std::string::npos);
+  lobby.replace(lobby.find(authored), authored.size(), R"("count": 2,)");
+  EXPECT_EQ(RowOf(Board(c, {}, Write("Lobby.scene.json", lobby)), "You"),
+            (std::vector<std::string>{"2+", "Cid", "01:23:20"}));
+}
+
+// The New-Year event's replay cut at its open panel, on a slot that has met
+// both goals, with the UTC clock in January 2025: both marks, the claim open,
+// and the gift's button beside the offer.
+TEST_F(RunnerTest, TheNewYearReplayOpensTheEventPanelWithBothGoalsMet) {
+  PlantSeenGuide();
+  engine::Preferences::Open(dir.string());
+  game::SaveGame::SaveData(R"({"listGift":[{"typeResourcesGift":20,"process":[3,900],"finish":false}]})",
+                           "Key_GiftKey_Slot", false);
+  engine::Preferences::Close();
+  const std::string dump = (dir / "newyear.json").string(), shot = (dir / "newyear.png").string();
+  ASSERT_EQ(Run({"--offscreen", "--scene", kSampleStretches, "--fixed-clock", "--seed", "1", "--utc", "2025-01-15T12:00:00Z",
+                 "--input", std::string(GAME_FIXTURE_DIR) + "/meta/newyear.input", "--frames", "360",
+                 "--dump-state", dump, "--screenshot", shot}),
+            0)
+      << log;
+  const Dumped d{nlohmann::json::parse(std::ifstream(dump))[0]};
+  EXPECT_TRUE(d.Active("NewYearEvent/Panel")) << "the prompt's tap missed";
+  EXPECT_TRUE(d.Active("NewYearEvent/Panel/Window/GoalAdverts/Box/Mark"));
+  EXPECT_TRUE(d.Active("NewYearEvent/Panel/Window/GoalTime/Box/Mark"));
+  EXPECT_TRUE(d.Field("NewYearEvent/Panel/Window/Claim", "Button", "interactable").get<bool>());
+  EXPECT_TRUE(d.Active("UICanvas/safe/NewYearGift/GiftButton"));
+  EXPECT_FALSE(d.Active("NewYearGate"));
+  EXPECT_TRUE(fs::exists(shot));
+}

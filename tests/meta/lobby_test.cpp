@@ -70,6 +70,7 @@ TEST_F(LobbyTest, TheLobbyLoadsAStoredUserIdAndNeverStoresOne) {
 // own guard must hold.
 TEST_F(LobbyTest, AnEmptySlotStartsOnceInTheFirstSceneAndIsInUseOnceItLoads) {
   PlantSignedIn();
+  UseSampleStretches();  // the lobby loads _Sample by name; the stretches' plank holds the default checkpoint
   OpenLobby();
   GameManager::Instance()->uILoadScene.uiGameObject = nullptr;
   Tap("MainMenu/Play");

@@ -6,6 +6,8 @@
 #include "core/save/DataManager.h"
 #include "core/save/SaveJson.h"
 #include "core/services/GameManager.h"
+#include "engine/ads/AdvertScreen.h"
+#include "engine/ads/StandInAdNetwork.h"
 #include "engine/runtime/Time.h"
 #include "meta/missions/DutyManager.h"
 #include "meta/panels/UIActive.h"
@@ -127,6 +129,36 @@ TEST_F(ShopTest, APetWonElsewhereIsNotSoldAgain) {
   DataManager::Instance()->InvokeActionChest(Tab::Pet);
   TapPrompt();
   EXPECT_FALSE(Cell(2, 2).gameObject()->activeSelf());
+}
+
+// Gold from an advert reaches an open shop: its get-gold button opens the
+// get-gold panel over it, that panel leads to the offer, and the reward
+// landing while the shop is open turns the prices now affordable black.
+TEST_F(ShopTest, AnAdvertWatchedFromTheShopTurnsThePricesNowAffordableBlack) {
+  auto network = std::make_shared<StandInAdNetwork>(true);
+  AdNetwork::Use(network);
+  StartWithGold(80);
+  TapPrompt();
+  UIShopItem& potion = Cell(0, 0);
+  ASSERT_EQ(potion.gold, 100);
+  EXPECT_EQ(potion.textLabel->color, UIShopItem::kTooDear);
+
+  TapUi("ShopPanel/Window/GetGold");
+  EXPECT_TRUE(Ui("Adverts/AddGold/GetGoldPanel").activeSelf());
+  EXPECT_TRUE(Shop().Shown()) << "the get-gold panel opens over the shop";
+  TapUi("Adverts/AddGold/GetGoldPanel/Watch");
+  TapUi("Adverts/OfferPanel/Box/Watch");
+  Step(60);
+  ASSERT_NE(network->Screen(), nullptr);
+  Step(300);
+  EXPECT_EQ(Gold(), 100);
+  EXPECT_EQ(Shop().goldData, 100) << "the shop re-read its gold";
+  EXPECT_EQ(potion.textLabel->color, UIShopItem::kAffordable) << "100 against 100";
+  EXPECT_EQ(Cell(2, 0).textLabel->color, UIShopItem::kTooDear) << "300 against 100";
+  TapOn(*network->Screen()->transform()->Find("Close")->gameObject());
+  EXPECT_TRUE(Shop().Shown());
+  Buy(potion);
+  EXPECT_EQ(Gold(), 0) << "the potion is bought with the advert's gold";
 }
 
 // The zone refuses while the first-play guide is still to come.

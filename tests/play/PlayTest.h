@@ -57,12 +57,22 @@ class PlayTest : public ServicesTest {
     engine::Input::InjectPointer(finger, phase, at);
   }
 
-  // A scene starts without control: 1.5 s of black, then the fade-in. Steps
-  // until the fade image is hidden and the hero has control again.
-  // Loads the _Sample stretch and waits until it has faded in and the hero
-  // stands at rest with control.
+  // The test stretches of the earlier mechanics (plank, hill, mud, crates,
+  // goblin, chest, heights with traps, pool, caster ledge...), kept as a
+  // fixture so the shipped _Sample can be laid out as a level.
+  static constexpr const char* kSampleStretches = "play/scenes/Sample_Stretches.scene.json";
+  // From now on every load of _Sample (by name, a death, a teleport, the
+  // lobby) reads the stretches.
+  static void UseSampleStretches() { SceneManager::SetScenePath("_Sample", FixturePath(kSampleStretches)); }
+  // Loads the stretches as _Sample; its start runs next.
+  [[nodiscard]] static bool LoadSampleStretches() {
+    UseSampleStretches();
+    return SceneManager::LoadSceneNow("_Sample");
+  }
+  // Loads the stretches as _Sample and waits until it has faded in and the
+  // hero stands at rest with control.
   void StartSample() {
-    ASSERT_TRUE(SceneManager::LoadSceneNow("_Sample"));
+    ASSERT_TRUE(LoadSampleStretches());
     WaitOutFadeIn();
     WaitUntilHeroRests();
   }
@@ -73,6 +83,8 @@ class PlayTest : public ServicesTest {
     for (int i = 0; i < 600 && !(Hub().enabled() && Hub().checkGround && Frozen()); ++i) Step(1);
     ASSERT_TRUE(Hub().enabled() && Hub().checkGround && Frozen()) << "the hero never stood at rest";
   }
+  // A scene starts without control: 1.5 s of black, then the fade-in. Steps
+  // until the fade image is hidden and the hero has control again.
   void WaitOutFadeIn() {
     GameManager* flow = GameManager::Instance();
     ASSERT_NE(flow, nullptr);

@@ -12,24 +12,13 @@
 #include "play/combat/DamagerSenderOfTrap.h"
 #include "play/combat/IDirection.h"
 #include "play/player/PlayerInfor.h"
+#include "tests/play/DamageRecorder.h"
 #include "tests/play/PlayTest.h"
 
 namespace game::test {
 namespace {
 
 using namespace engine;
-
-struct Hit {
-  float damage;
-  bool direction;
-  Vector3 position;
-};
-
-class Recorder : public Behaviour, public IDamageReceiver {
- public:
-  std::vector<Hit> hits;
-  void GetDamage(float damage, bool direction, Vector3 position) override { hits.push_back({damage, direction, position}); }
-};
 
 class SenderTest : public PlayTest {
  protected:

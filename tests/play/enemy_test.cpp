@@ -21,6 +21,7 @@
 #include "play/items/SpawnItem.h"
 #include "play/items/SpawnManager.h"
 #include "play/world/TargetPlayer.h"
+#include "tests/play/DamageRecorder.h"
 #include "tests/play/PlayTest.h"
 
 namespace game::test {
@@ -30,18 +31,6 @@ using namespace engine;
 using Pairs = std::vector<StoneData::StoneScene::TimeAndID>;
 
 constexpr int kGoblin = 11, kCaster = 12, kStone = 13, kChest = 14, kPickup = 15;
-
-struct Hit {
-  float damage;
-  bool direction;
-  Vector3 position;
-};
-
-class Recorder : public Behaviour, public IDamageReceiver {
- public:
-  std::vector<Hit> hits;
-  void GetDamage(float damage, bool direction, Vector3 position) override { hits.push_back({damage, direction, position}); }
-};
 
 // With the mends: out only beyond an edge by more than 0.1, whatever the signs.
 TEST(EnemyRangeTest, OutOfRangeOnlyPastAnEdgeByMoreThanTheSlack) {
@@ -126,7 +115,7 @@ TEST_F(EnemyTest, TheAggroFlagHoldsWhileAnyPlayerColliderIsInside) {
 // then (1 < time < now), listened to or not, and only those.
 TEST_F(EnemyTest, TheFirstPassReturnsEveryDuePairOnceAndKeepsTheRest) {
   PlantStones(100, {{kGoblin, 2}, {kCaster, 99}, {77, 50}, {kStone, 1}, {kChest, 0}, {kPickup, -1}, {78, 5000}});
-  ASSERT_TRUE(SceneManager::LoadSceneNow("_Sample"));
+  ASSERT_TRUE(LoadSampleStretches());
   Step(2);
   EXPECT_FALSE(Goblin().enemyObject->activeInHierarchy()) << "listed: hidden whatever its time";
   EXPECT_FALSE(Controller("Enemy_Caster").enemyObject->activeInHierarchy());

@@ -40,7 +40,7 @@ class SampleRunTest : public PlayTest {
     facingLeft.direction = -1;
     PlantRecord(TypeResourcesKey::Key_PositionPlayer, facingLeft);
   }
-  void Start() { ASSERT_TRUE(SceneManager::LoadSceneNow("_Sample")); }
+  void Start() { ASSERT_TRUE(LoadSampleStretches()); }
 
   static float Bar(const char* name) {
     return GameObject::Find("UICanvas")->transform()->Find(std::string("safe/Top/Status/Bars/") + name)

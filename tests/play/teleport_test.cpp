@@ -31,7 +31,7 @@ TEST_F(TeleportTest, TheHeroArrivesStillThenDissolvesInAndRuns) {
   game::TelePost tele;  // _Sample's post, reached before
   tele.move = true;
   PlantRecord(TypeResourcesKey::Key_TelePost, tele);
-  ASSERT_TRUE(SceneManager::LoadSceneNow("_Sample"));
+  ASSERT_TRUE(LoadSampleStretches());
   Step(1);
   EXPECT_NEAR(HeroAt().x, 30.5f, 1e-4f);
   EXPECT_FALSE(Hub().enabled());
@@ -61,7 +61,7 @@ TEST_F(TeleportTest, TheHeroArrivesStillThenDissolvesInAndRuns) {
 }
 
 TEST_F(TeleportTest, TheHeroLeavesThroughAPostAndTheTargetStartsAsAnArrival) {
-  ASSERT_TRUE(SceneManager::LoadSceneNow("_Sample"));
+  ASSERT_TRUE(LoadSampleStretches());
   WaitOutFadeIn();
   GameManager& flow = *GameManager::Instance();
   flow.teleGameObject.effectTelePostsAction.Subscribe(&flow, [] { Time::timeScale = 1; });

@@ -2,6 +2,7 @@
 // assets, references by id, load-time binding checks and the data check.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/data/Assets.h"
 #include "engine/data/DataCheck.h"
@@ -459,6 +460,40 @@ TEST_F(SceneLoads, ByBuildIndexAndAsynchronouslyWithProgress) {
   auto missing = SceneManager::LoadSceneAsync("Nowhere");
   EXPECT_TRUE(missing->isDone);
   EXPECT_TRUE(missing->failed);
+}
+
+// A scene given a file of its own (a fixture standing in for it) is read
+// from there by every kind of load, under its own name and build index,
+// until the path is taken back or the engine is reset.
+TEST_F(SceneLoads, ASceneGivenAFileIsReadFromItByEveryLoadUntilTakenBack) {
+  const std::string standIn = FixturePath("engine/scenes/Placed.scene.json");
+  auto holdsPlaced = [] { return GameObject::Find("Holder") != nullptr && GameObject::Find("S") == nullptr; };
+  SceneManager::SetScenePath("Second", standIn);
+  const std::function<bool()> loads[] = {
+      [] { return SceneManager::LoadSceneNow("Second"); },
+      [] { return SceneManager::LoadScene("Second"); },
+      [] { return SceneManager::LoadScene(1); },
+      [this] {
+        auto op = SceneManager::LoadSceneAsync("Second");
+        for (int i = 0; i < 10 && !op->isDone; ++i) Step();
+        return op->isDone && !op->failed;
+      },
+  };
+  for (size_t i = 0; i < std::size(loads); ++i) {
+    SCOPED_TRACE(i);
+    SceneManager::UnloadAll();  // a test's reload between scenes keeps the path
+    ASSERT_TRUE(loads[i]());
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Second");
+    EXPECT_EQ(SceneManager::GetActiveScene()->buildIndex(), 1);
+    EXPECT_TRUE(holdsPlaced());
+  }
+  SceneManager::SetScenePath("Second", "");
+  ASSERT_TRUE(SceneManager::LoadSceneNow("Second"));
+  EXPECT_NE(GameObject::Find("S"), nullptr) << "the content folder's again";
+
+  SceneManager::SetScenePath("Second", standIn);
+  Engine::Get().Reset();
+  EXPECT_EQ(SceneManager::ScenePath("Second"), Application::ContentDirectory() + "/scenes/Second.scene.json");
 }
 
 }  // namespace

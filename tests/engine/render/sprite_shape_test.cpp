@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/render/SpriteShape.h"
 #include "engine/runtime/Log.h"
 
@@ -106,6 +108,23 @@ TEST(SplineTest, PointsAreMovedManyAtOnce) {
   EXPECT_EQ(s.version(), v + 1);
   s.SetPositions({}, {});
   EXPECT_EQ(s.version(), v + 1) << "nothing moved";
+}
+
+// Positions made as they go: each k is asked for in order, also one whose
+// index is out of range, and the points take what was made.
+TEST(SplineTest, PointsAreMovedToPositionsMadeAsTheyGo) {
+  Spline s = Square();
+  const int indices[] = {2, 9, 0};
+  std::vector<size_t> asked;
+  LogCapture log;
+  s.SetPositionsBy(indices, [&asked](size_t k) {
+    asked.push_back(k);
+    return Vector3{static_cast<float>(k), 5, 0};
+  });
+  EXPECT_EQ(asked, (std::vector<size_t>{0, 1, 2}));
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_EQ(s.GetPosition(2), (Vector3{0, 5, 0}));
+  EXPECT_EQ(s.GetPosition(0), (Vector3{2, 5, 0}));
 }
 
 TEST(SpriteShapeTest, TheFillFollowsTheSplineAfterAChange) {

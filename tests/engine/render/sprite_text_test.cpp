@@ -65,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadGrid{"UnevenRow", "palette:\n  R #FF0000\nrows:\n  RRR\n  RR\n",
                 "x.sprite.txt:5: row 2 is 2 characters wide, the first row is 3"},
         BadGrid{"BadColour", "palette:\n  R #FF00\n",
-                "x.sprite.txt:2: bad colour '#FF00' (expected #RRGGBB, #RRGGBBAA or transparent)"},
+                "x.sprite.txt:2: bad colour '#FF00' (expected #RRGGBB, #RRGGBBAA, transparent or a name of the game "
+                "palette)"},
         BadGrid{"TwiceGivenCharacter", "palette:\n  R #FF0000\n  R #00FF00\n",
                 "x.sprite.txt:3: palette character 'R' is given twice"},
         BadGrid{"UnknownSetting", "# ok\nscale: 2\n", "x.sprite.txt:2: unknown setting 'scale'"},

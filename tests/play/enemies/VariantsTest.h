@@ -24,6 +24,7 @@
 #include "play/enemies/FlyEnemy.h"
 #include "play/items/SpawnManager.h"
 #include "play/world/TargetPlayer.h"
+#include "tests/play/DamageRecorder.h"
 #include "tests/play/PlayTest.h"
 
 namespace game::test {
@@ -39,16 +40,6 @@ const char* const kNames[kKinds] = {"EnemyController", "FlyEnemy", "EnemySpawner
 constexpr int kIds[kKinds] = {25, 23, 24, 26, 22, 21};
 constexpr std::int64_t kPlayTime = 100;
 
-struct Hit {
-  float damage;
-  bool direction;
-  Vector3 position;
-};
-class Recorder : public Behaviour, public IDamageReceiver {
- public:
-  std::vector<Hit> hits;
-  void GetDamage(float damage, bool direction, Vector3 position) override { hits.push_back({damage, direction, position}); }
-};
 // A cave boss's minion carries the mark through a link component like this one.
 class CaveLink : public Behaviour, public DestroyObject {};
 

@@ -14,24 +14,13 @@
 #include "play/world/HpPlayer.h"
 #include "play/world/TargetPlayer.h"
 #include "play/world/TrapDame.h"
+#include "tests/play/DamageRecorder.h"
 #include "tests/play/world/WorldTest.h"
 
 namespace game::test {
 namespace {
 
 using namespace engine;
-
-struct Hit {
-  float damage;
-  bool direction;
-  Vector3 position;
-};
-
-class Recorder : public Behaviour, public IDamageReceiver {
- public:
-  std::vector<Hit> hits;
-  void GetDamage(float damage, bool direction, Vector3 position) override { hits.push_back({damage, direction, position}); }
-};
 
 // The shooter template placed with its zone's centre at `x` on the floor
 // (the zone spans 12 units, 3 high; the shooter sits 6 right of its centre).

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 #include <nlohmann/json.hpp>
 
@@ -159,6 +162,55 @@ TEST_F(WaterTest, ADestroyedPointCountsAsNone) {
   EXPECT_EQ(Line().GetPosition(3).y, 1) << "the lost point's spline point stays";
 }
 
+// A point stepped on its own (one point: no spread) takes the water's sums.
+TEST_F(WaterTest, APointSteppedOnItsOwnTakesTheWatersSums) {
+  StartWorld(Pool(1));
+  auto kick = [] {
+    Point(0).velocity = 0.1f;
+    Point(0).transform()->SetLocalPosition({1, 1.2f, 0});
+  };
+  kick();
+  Water().Execute();
+  const float y = LocalY(0), velocity = Point(0).velocity, force = Point(0).force;
+  kick();
+  Point(0).WaveSpringUpdate(0.3f, 0.09f);
+  EXPECT_EQ(LocalY(0), y);
+  EXPECT_EQ(Point(0).velocity, velocity);
+  EXPECT_EQ(Point(0).force, force);
+  EXPECT_EQ(Point(0).height, 1.2f);
+}
+
+// A point's values live in its water's arrays while the water holds it:
+// they go along when a neighbour's death rebuilds the arrays, and stay
+// readable and writable once the water itself is gone.
+TEST_F(WaterTest, APointKeepsItsValuesThroughItsWatersChanges) {
+  std::string pool = Pool(3);
+  const std::string wave = R"("children":[{"id":61,"name":"Wave"}])";
+  const size_t comma = pool.rfind(',', pool.find(wave));
+  pool.erase(comma, pool.find(wave) + wave.size() - comma);  // the points live outside the pool
+  StartWorld(pool + R"(,{"id":61,"name":"Wave","position":[20,10,0]})");
+  Ref<WaterSpring> right = &Point(2);
+  Destroy(Point(1).gameObject());
+  Step(1);
+  right->velocity = 0.1f;  // still in the arrays taken before the death
+  Water().Execute();
+  const float force = -0.1f * 0.09f;
+  EXPECT_FLOAT_EQ(right->force, force);
+  EXPECT_FLOAT_EQ(right->velocity, 0.1f + force);
+  EXPECT_FLOAT_EQ(right->transform()->localPosition().y, 1 + 0.1f + force);
+
+  Water().SetEnabled(false);  // no step moves the values from here on
+  const float velocity = right->velocity;
+  Destroy(GameObject::Find("Pool"));
+  Step(1);
+  ASSERT_TRUE(right);
+  EXPECT_EQ(right->velocity, velocity);
+  EXPECT_EQ(right->force, force);
+  EXPECT_EQ(right->heightDefault, 1);
+  right->velocity = 0.25f;
+  EXPECT_EQ(right->velocity, 0.25f);
+}
+
 // a = v.y / divide; a run in (|v.x| > 1) with a below half the limit kicks by
 // the limit over [1.3, 1.8] with the sign of v.y; then clamped to the limit.
 TEST_F(WaterTest, TheSplashFollowsTheTouchersVelocity) {
@@ -245,14 +297,18 @@ TEST_F(WaterTest, TheLayoutStepPutsEvenlySpacedSmoothPointsBetweenTheEnds) {
   EXPECT_EQ(slope.GetPosition(6), (Vector3{3, 5, 0}));
 }
 
-// The shipped pool is what the layout step makes of it.
-TEST_F(WaterTest, TheSamplePoolIsLaidOutByTheStep) {
-  std::ifstream in(DataPath("scenes/_Sample.scene.json"));
-  std::string line;
+// Every pool of the shipped scenes, and the stretches' pool the replays swim
+// in, is what the layout step makes of it.
+TEST_F(WaterTest, EveryAuthoredPoolIsLaidOutByTheStep) {
+  std::vector<std::string> files = {FixturePath(kSampleStretches)};
+  for (const auto& entry : std::filesystem::directory_iterator(DataPath("scenes"))) files.push_back(entry.path().string());
   int pools = 0;
-  while (std::getline(in, line)) {
-    if (line.find("WaterController") == std::string::npos) continue;
-    ASSERT_TRUE(SceneManager::LoadSceneNow("_Sample"));
+  for (const std::string& file : files) {
+    std::ifstream in(file);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    if (text.find("WaterController") == std::string::npos) continue;
+    SCOPED_TRACE(file);
+    ASSERT_TRUE(SceneManager::LoadSceneFromFile(file));
     for (WaterController* w : FindObjectsOfType<WaterController>(true)) {
       engine::Spline& spline = w->spriteShapeController->spline;
       std::vector<SplinePoint> shipped = spline.points();
@@ -265,7 +321,6 @@ TEST_F(WaterTest, TheSamplePoolIsLaidOutByTheStep) {
       EXPECT_EQ(static_cast<int>(w->waterSprings.size()), w->waveCount);
       ++pools;
     }
-    break;
   }
   EXPECT_GT(pools, 0);
 }
