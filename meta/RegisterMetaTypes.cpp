@@ -11,6 +11,7 @@
 #include "meta/ads/Advertisement.h"
 #include "meta/ads/SOID_ADS.h"
 #include "meta/ads/UIAdvertisement.h"
+#include "meta/leaderboard/FinishTimeLabel.h"
 #include "meta/leaderboard/RankInfor.h"
 #include "meta/leaderboard/RankItemInfor.h"
 #include "meta/lobby/LobbyManager.h"
@@ -82,6 +83,7 @@ void RegisterMetaTypes() {
   types.Register<UIStoneMission>("UIStoneMission");
   engine::Assets::RegisterConfigType<SOShopManager>("SOShopManager");
   engine::Assets::RegisterConfigType<SOShopItem>("SOShopItem");
+  types.Register<FinishTimeLabel>("FinishTimeLabel");
   types.Register<RankInfor>("RankInfor");
   types.Register<RankItemInfor>("RankItemInfor");
   types.Register<Advertisement>("Advertisement");

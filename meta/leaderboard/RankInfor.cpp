@@ -39,6 +39,11 @@ std::string RankInfor::TimeText(std::int64_t t) {
   return TwoDigits(hours) + ":" + TwoDigits(minutes) + ":" + TwoDigits(seconds);
 }
 
+std::string RankInfor::FinishText(const FinishGame& finish) {
+  const std::string time = finish.finish ? TimeText(finish.time) : "";
+  return time.empty() ? kNoTime : time;
+}
+
 std::optional<FinishGame> RankInfor::ReadFinish(const std::string& json) {
   try {
     FinishGame record = SaveJson::Read<FinishGame>(json);

@@ -64,6 +64,8 @@ class RankInfor : public Behaviour {
 
   // h:m:s of t seconds, two digits each; empty outside 0 to the finish cap.
   static std::string TimeText(std::int64_t t);
+  // A finish record's time as a row shows it; "--:--:--" when unfinished.
+  static std::string FinishText(const struct FinishGame& finish);
   // A finish record as the store's tolerant reader takes it, with its time
   // inside 0 to the cap; none otherwise.
   static std::optional<struct FinishGame> ReadFinish(const std::string& json);

@@ -34,6 +34,7 @@ void NPC::Fields(FieldSet& f) {
   f("dialoguePanel", dialoguePanel);
   f("dialogueText", dialogueText);
   f("dialogue", dialogue);
+  f("localizedDialogue", localizedDialogue);
   f("index", index);
   f("loadButton", loadButton);
   f("conButton", conButton);
@@ -55,6 +56,8 @@ void NPC::OnLoaded(LoadContext& ctx) {
   if (loadScene && (LoadButtonIndex < 0 || LoadButtonIndex >= scenes))
     ctx.Error("LoadButtonIndex", std::to_string(LoadButtonIndex) + " is no build index of build.json (0 to " +
                                      std::to_string(scenes - 1) + ")");
+  if (!dialogue.empty() && !localizedDialogue.empty())
+    ctx.Error("localizedDialogue", "the NPC has plain lines too: give the lines one way only");
   if (wordSpeed < 0) ctx.Error("wordSpeed", "must be 0 s or more");
   if (!dialoguePanel || !dialogueText) ctx.Error("dialoguePanel", "the NPC needs its panel and its text label");
 }
@@ -62,7 +65,7 @@ void NPC::OnLoaded(LoadContext& ctx) {
 void NPC::OnTriggerEnter2D(Collider2D& other) {
   if (!talk::IsPlayer(other)) return;
   // The hero brings more than one collider: a listener per button, however many begin.
-  if (!dialogue.empty()) {
+  if (LineCount() > 0) {
     if (Button* next = ButtonOf(conButton)) {
       next->onClick.RemoveAllListeners();
       next->onClick.AddListener(this, [this] { NextLine(); });
@@ -78,7 +81,7 @@ void NPC::OnTriggerEnter2D(Collider2D& other) {
 
 void NPC::OnTriggerExit2D(Collider2D& other) {
   if (!talk::IsPlayer(other)) return;
-  if (!dialogue.empty()) {
+  if (LineCount() > 0) {
     if (Button* next = ButtonOf(conButton)) next->onClick.RemoveAllListeners();
     if (Button* load = ButtonOf(loadButton)) load->onClick.RemoveAllListeners();
   }
@@ -95,7 +98,7 @@ void NPC::OnButtonClick() {
 void NPC::ActiveSkillPanel() { Show(dialoguePanel, true); }
 
 void NPC::NextLine() {
-  const int last = static_cast<int>(dialogue.size()) - 1;
+  const int last = LineCount() - 1;
   if (index < last) {
     index += 1;
     if (dialogueText) dialogueText->text.clear();
@@ -117,13 +120,21 @@ void NPC::zeroText() {
 
 void NPC::LoadScene() { SceneManager::LoadScene(LoadButtonIndex); }
 
+int NPC::LineCount() const {
+  return static_cast<int>(localizedDialogue.empty() ? dialogue.size() : localizedDialogue.size());
+}
+
+std::string NPC::Line(int i) const {
+  return localizedDialogue.empty() ? dialogue[i] : localizedDialogue[i].GetLocalizedString();
+}
+
 void NPC::StartTyping() {
   StopRoutine(typing_);
-  if (index >= 0 && index < static_cast<int>(dialogue.size())) typing_ = StartRoutine(Typing());
+  if (index >= 0 && index < LineCount()) typing_ = StartRoutine(Typing());
 }
 
 Routine NPC::Typing() {
-  const std::string line = dialogue[index];  // taken when the typing starts
+  const std::string line = Line(index);  // taken when the typing starts
   for (size_t at = 0; at < line.size();) {
     const size_t n = CharacterLength(static_cast<unsigned char>(line[at]));
     if (dialogueText) dialogueText->text += line.substr(at, n);

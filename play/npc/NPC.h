@@ -1,10 +1,12 @@
 #pragma once
 // A simple NPC with its own dialogue panel: plain lines typed one character
 // at a time, a continue button and, on the last line, a button that loads
-// the scene at a build index.
+// the scene at a build index. Lines from the string table (`localizedDialogue`)
+// take the place of the plain ones, read in the current locale as each starts.
 #include <string>
 #include <vector>
 
+#include "engine/locale/LocalizedString.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/ui/Text.h"
 
@@ -17,6 +19,7 @@ class NPC : public Behaviour {
   Ref<GameObject> dialoguePanel;
   Ref<Text> dialogueText;
   std::vector<std::string> dialogue;  // the lines
+  std::vector<LocalizedString> localizedDialogue;  // the lines from the string table, instead of `dialogue`
   int index = 0;                      // the line shown
   Ref<GameObject> loadButton;
   Ref<GameObject> conButton;  // continue
@@ -37,6 +40,8 @@ class NPC : public Behaviour {
   void LoadScene();
 
  private:
+  int LineCount() const;
+  std::string Line(int i) const;
   // A new line's typing stops the earlier one, so lines never mix.
   void StartTyping();
   Routine Typing();

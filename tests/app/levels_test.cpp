@@ -1,24 +1,32 @@
-// The play-through, one level at a time: each level's route was recorded by
-// the route driver from a planted slot standing at the level's start side
-// (tests/fixtures/play/routes/<Scene>.route.json and its .input). The plain
-// `game` replays it headless on the fixed clock and the test reads the state
-// dump at the replay's last frame and the store the run left behind.
+// The play-through, one scene at a time: each level's committed route
+// replayed by the real `game` from a save folder planted as the route says
+// (its slot's scene-entry record marking the scene's start side), ending in
+// the next scene; the state dump and the store show where the hero arrived
+// and what the run recorded. A section per scene below the shared fixture.
+// Record a route again after its level changed:
+//   tools/route-driver tests/fixtures/play/routes/<Scene>.route.json
+//       --save-dir "$(mktemp -d)/save" --record tests/fixtures/play/routes/<Scene>.input
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <regex>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "core/save/BossData.h"
+#include "core/save/FinishGame.h"
+#include "core/save/LoadSceneData.h"
 #include "core/save/PositionPlayer.h"
 #include "core/save/SaveGame.h"
 #include "core/save/SaveJson.h"
@@ -30,12 +38,13 @@
 namespace {
 
 namespace fs = std::filesystem;
-using game::TypeResourcesDuty;
-using game::TypeResourcesScenes;
+using nlohmann::json;
 
 const fs::path kRoutes = fs::path(GAME_FIXTURE_DIR) / "play" / "routes";
-constexpr const char* kSlot = "0";  // the slot every level's route plants
 
+// A level's route replayed from a planted save: `Play` runs it, `Object` and
+// `Field` read the dump of the scene it ended in, `Stored` reads a record of
+// the slot the route planted.
 class LevelRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -49,120 +58,255 @@ class LevelRunTest : public ::testing::Test {
     fs::remove_all(dir, ignored);
   }
 
-  // Plants the route's slot, replays the level's committed input to its last
-  // frame and returns the dump of the scene then active.
-  nlohmann::json Replay(const std::string& scene) {
-    const std::string route = (kRoutes / (scene + ".route.json")).string();
-    const std::string input = (kRoutes / (scene + ".input")).string();
-    const std::string save = (dir / "save").string(), dump = (dir / "dump.json").string();
-    EXPECT_EQ(Run(std::string(ROUTE_DRIVER) + " " + route + " --plant-only --save-dir " + save), 0) << log;
-    EXPECT_EQ(Run(std::string(GAME_RUNNER) + " --headless --scene " + scene + " --fixed-clock --seed 1 --save-dir " +
-                  save + " --input " + input + " --frames " + std::to_string(FramesOf(input)) + " --dump-state " +
-                  dump),
-              0)
-        << log;
-    const auto scenes = nlohmann::json::parse(std::ifstream(dump));
-    return scenes.back();
+  // Plants a fresh save folder as routes/<scene>.route.json says and replays
+  // routes/<scene>.input there for the frames the driver wrote down; the dump
+  // of the scene the run ended in.
+  // `upTo` stops the replay after that many frames instead.
+  void Play(const std::string& scene, int upTo = 0) {
+    fs::remove_all(Save());
+    const fs::path route = kRoutes / (scene + ".route.json");
+    const fs::path input = kRoutes / (scene + ".input");
+    const json start = json::parse(std::ifstream(route))["start"];
+    ASSERT_EQ(Run(std::string(ROUTE_DRIVER) + " " + route.string() + " --plant-only --save-dir " + Save()), 0) << log;
+    const std::string dump = (dir / "dump.json").string();
+    std::ostringstream cmd;
+    cmd << GAME_RUNNER << " --headless --scene " << SceneArgument(route, start["scene"]) << " --fixed-clock --seed "
+        << start.value("seed", 1) << " --save-dir " << Save() << " --input " << input.string() << " --frames "
+        << (upTo > 0 ? upTo : FramesOf(input)) << " --dump-state " << dump;
+    ASSERT_EQ(Run(cmd.str()), 0) << log;
+    const json scenes = json::parse(std::ifstream(dump));
+    // The active scene first; the objects kept across loads may follow.
+    ASSERT_FALSE(scenes.empty());
+    ended = scenes[0];
   }
 
-  // A per-slot record the run stored, read as the game reads it.
-  template <typename T>
-  std::optional<T> Stored(const std::string& key) {
-    engine::Preferences::Open((dir / "save").string());
-    const auto text = game::SaveGame::LoadData(key + kSlot);
+  std::string SceneName() const { return ended["scene"]; }
+  const json& Object(const std::string& path) const {
+    for (const auto& o : ended["objects"])
+      if (o["path"] == path) return o;
+    throw std::runtime_error("no " + path + " in the dump of " + SceneName());
+  }
+  const json& Field(const std::string& path, const char* type, const char* name) const {
+    for (const auto& c : Object(path)["components"])
+      if (c["type"] == type) return c["fields"][name];
+    throw std::runtime_error(std::string("no ") + type + " on " + path);
+  }
+  // The record stored under `key` (the slot's own key: "Key_LoadScene0"), none when absent.
+  template <typename Record>
+  std::optional<Record> Stored(const std::string& key) const {
+    engine::Preferences::Open(Save());
+    const auto text = game::SaveGame::LoadData(key);
     engine::Preferences::Close();
     if (!text) return std::nullopt;
-    return game::SaveJson::Read<T>(*text);
+    return game::SaveJson::Read<Record>(*text);
   }
 
-  static const nlohmann::json& Object(const nlohmann::json& scene, const std::string& path) {
-    for (const auto& o : scene["objects"])
-      if (o["path"] == path) return o;
-    throw std::runtime_error("no " + path + " in the dump");
-  }
-
-  // The progress of the open mission of that kind, or none.
-  static std::optional<game::TypeDutyManager::DutyInfor> Mission(const game::TypeDutyManager& duties,
-                                                                 TypeResourcesDuty kind) {
+  // The progress of the held mission of that kind; none when not held.
+  static std::optional<int> Progress(const game::TypeDutyManager& duties, game::TypeResourcesDuty kind) {
     for (const auto& d : duties.typeResourcesDuties)
-      if (d.typeResourcesDuty == kind) return d;
+      if (d.typeResourcesDuty == kind) return d.process;
     return std::nullopt;
   }
 
-  static int ItemsHeld(const game::UIItemData& items, game::TypeResourcesItemData item) {
-    int n = 0;
-    for (const auto& tab : items.listItemDatas)
-      for (const auto& e : tab.elementTypeResourcesItemData)
-        if (e.typeResourcesItemData == item) n += e.count;
-    return n;
-  }
-
-  fs::path dir;
-  std::string log;
+  std::string log;  // the last command's output
+  json ended;       // the dump of the scene the run ended in
 
  private:
+  std::string Save() const { return (dir / "save").string(); }
+  // Runs a command with this test's folder as home; its exit status, its output in `log`.
   int Run(const std::string& command) {
     const std::string logFile = (dir / "log.txt").string();
     const std::string line = "HOME=" + dir.string() + " XDG_DATA_HOME=" + dir.string() + " " + command + " >" +
                              logFile + " 2>&1";
     const int status = std::system(line.c_str());
     std::ifstream in(logFile);
-    log.assign(std::istreambuf_iterator<char>(in), {});
+    log = command + "\n" + std::string(std::istreambuf_iterator<char>(in), {});
     return WIFEXITED(status) ? WEXITSTATUS(status) : 1000;
   }
+  // A scene of the build list as it stands, a scene file relative to the route file.
+  static std::string SceneArgument(const fs::path& route, const std::string& scene) {
+    return scene.find(".json") == std::string::npos ? scene : (route.parent_path() / scene).string();
+  }
   // The frame count the driver wrote at the end of its replay file.
-  static int FramesOf(const std::string& input) {
+  static int FramesOf(const fs::path& input) {
     std::ifstream in(input);
-    std::string line;
     static const std::regex kFrames(R"(# frames: (\d+))");
+    std::string line;
     std::smatch m;
     int frames = -1;
     while (std::getline(in, line))
       if (std::regex_match(line, m, kFrames)) frames = std::stoi(m[1]);
-    EXPECT_GT(frames, 0) << input << " ends with no frame count";
+    if (frames <= 0) throw std::runtime_error(input.string() + " ends with no frame count");
     return frames;
   }
+
+  fs::path dir;
 };
 
-// ## Castle
-// From the courtyard past the skeletons, the goblins, the stones, the saw and
-// the arrows, the checkpoint before the gate; the three stones open the gate,
-// the lord of the castle falls, the way out of its hall appears and the hero
-// walks from the end tower into Forest's start side.
-TEST_F(LevelRunTest, CastleRunsFromTheCourtyardThroughTheLordsHallIntoForest) {
-  const nlohmann::json last = Replay("Castle");
-  ASSERT_EQ(last["scene"], "Forest") << log;
-  const auto& hero = Object(last, "Player")["position"];
-  EXPECT_NEAR(hero["x"].get<float>(), -6.5f, 0.5f) << "at Forest's start side";
+// ---- _Sample: from the plateau's start side past the mushroom, the crate, the
+// ditch and the goblin, saving at the end field's waymark, out to Valley.
 
-  const auto bosses = Stored<game::BossData>("Key_BossData");
-  ASSERT_TRUE(bosses);
-  EXPECT_EQ(bosses->typeResourcesScenes, std::vector<TypeResourcesScenes>{TypeResourcesScenes::Castle});
-  const auto opened = Stored<game::BossData>("Key_DutyScene");
+TEST_F(LevelRunTest, SampleFromItsStartSideToValleysStart) {
+  using Scene = game::TypeResourcesScenes;
+  ASSERT_NO_FATAL_FAILURE(Play("_Sample"));
+  ASSERT_EQ(SceneName(), "Valley") << log;
+  const json& hero = Object("Player");
+  EXPECT_NEAR(hero["position"]["x"].get<float>(), -7, 1e-3f) << "at Valley's start side";
+  EXPECT_NEAR(hero["position"]["y"].get<float>(), -1.9f, 1e-2f);
+  EXPECT_GT(Field("Player", "PlayerInfor", "health").get<float>(), 0);
+
+  const auto entries = Stored<game::LoadSceneData>("Key_LoadScene0");
+  ASSERT_TRUE(entries);
+  // The planted entry was used on the arrival in _Sample, the exit's mark of
+  // Valley's start side on the arrival there; the sides stand as they were.
+  const game::LoadSceneData defaults;
+  ASSERT_EQ(entries->sceneInfor.size(), defaults.sceneInfor.size());
+  for (size_t i = 0; i < defaults.sceneInfor.size(); ++i) {
+    const auto& e = entries->sceneInfor[i];
+    EXPECT_FALSE(e.load) << "entry " << i;
+    EXPECT_EQ(e.typeResourcesScenes, defaults.sceneInfor[i].typeResourcesScenes);
+    EXPECT_EQ(e.positionStart, defaults.sceneInfor[i].positionStart);
+    EXPECT_EQ(e.positionEnd, defaults.sceneInfor[i].positionEnd);
+  }
+
+  const auto checkpoint = Stored<game::PositionPlayer>("Key_PositionPlayer0");
+  ASSERT_TRUE(checkpoint) << "the end field's waymark saved";
+  EXPECT_EQ(checkpoint->typeResourcesScenes, Scene::_Sample);
+  EXPECT_NEAR(checkpoint->position.x, 47.5f, 1e-4f);
+  EXPECT_NEAR(checkpoint->position.y, -3.505f, 1e-4f);
+  EXPECT_EQ(checkpoint->direction, 1);
+
+  const auto resources = Stored<game::UIResourcesData>("Key_Resources0");
+  ASSERT_TRUE(resources);
+  // The mushroom's 1 or 2 coins and the goblin's 2 to 4, every one collected.
+  const int earned = resources->gold - game::UIResourcesData{}.gold;
+  EXPECT_GE(earned, 3);
+  EXPECT_LE(earned, 6);
+}
+
+// ---- Valley: from the start side past the pond, the gully and the high road
+// to the end exit, striking every shroom, goblin, skeleton, rock and chest on
+// the road. The hero stands in Castle at its start side; Valley's entry was
+// used; the missions seeded on the fresh slot and the two Valley opens all
+// counted what the road gave.
+
+TEST_F(LevelRunTest, ValleyRunsFromItsStartSideToCastlesStartSide) {
+  using game::TypeResourcesDuty;
+  ASSERT_NO_FATAL_FAILURE(Play("Valley"));
+  ASSERT_EQ(SceneName(), "Castle") << log;
+  const json& hero = Object("Player");
+  EXPECT_NEAR(hero["position"]["x"].get<float>(), -3, 0.5f) << "at Castle's start side";
+  EXPECT_EQ(hero["localScale"]["x"], 1) << "facing right";
+  EXPECT_GT(Field("Player", "PlayerInfor", "health").get<float>(), 0);
+
+  const auto entries = Stored<game::LoadSceneData>("Key_LoadScene0");
+  ASSERT_TRUE(entries);
+  for (const auto& e : entries->sceneInfor)
+    EXPECT_FALSE(e.load) << "entry of scene " << static_cast<int>(e.typeResourcesScenes) << " used";
+  const auto opened = Stored<game::BossData>("Key_DutyScene0");
   ASSERT_TRUE(opened);
   EXPECT_NE(std::find(opened->typeResourcesScenes.begin(), opened->typeResourcesScenes.end(),
-                      TypeResourcesScenes::Castle),
+                      game::TypeResourcesScenes::Valley),
             opened->typeResourcesScenes.end());
-  const auto duties = Stored<game::TypeDutyManager>("Key_Duty");
-  ASSERT_TRUE(duties);
-  const auto boss = Mission(*duties, TypeResourcesDuty::Duty_Destroy_The_Boss_Castle);
-  ASSERT_TRUE(boss) << "opened on the first entry, before the fight";
-  EXPECT_EQ(boss->process, boss->processMax) << "the lord counted";
-  const auto skulls = Mission(*duties, TypeResourcesDuty::Duty_Collection_Skull);
-  ASSERT_TRUE(skulls);
-  EXPECT_EQ(skulls->process, 5) << "a skull from each of the five guards on the road";
 
-  const auto items = Stored<game::UIItemData>("Key_Item");
-  ASSERT_TRUE(items);
-  EXPECT_EQ(ItemsHeld(*items, game::TypeResourcesItemData::ItemStone), 0) << "the gate took the three stones";
-  EXPECT_EQ(ItemsHeld(*items, game::TypeResourcesItemData::ItemSkull), 5);
-  const auto resources = Stored<game::UIResourcesData>("Key_Resources");
+  // Seeded on the fresh slot: hearts, meat, stones; opened by Valley: mana, string.
+  const auto duties = Stored<game::TypeDutyManager>("Key_Duty0");
+  ASSERT_TRUE(duties);
+  struct Row {
+    TypeResourcesDuty kind;
+    int least;  // what the road's drops and rocks give at least
+  } rows[] = {{TypeResourcesDuty::Duty_Collection_ItemHP, 5},
+              {TypeResourcesDuty::Duty_Collection_Meat, 3},
+              {TypeResourcesDuty::Duty_Collection_Stone, 3},
+              {TypeResourcesDuty::Duty_Collection_ItemMana, 5},
+              {TypeResourcesDuty::Duty_Collection_String, 4}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(static_cast<int>(row.kind));
+    const auto progress = Progress(*duties, row.kind);
+    ASSERT_TRUE(progress.has_value()) << "the mission is held";
+    EXPECT_GE(*progress, row.least);
+  }
+  // At least every coin on the road but the ledges' chests: 3 shrooms, 6 goblins (the last a stronger one),
+  // 5 skeletons, 6 rocks and the 2 chests of the pond and the gully.
+  const auto resources = Stored<game::UIResourcesData>("Key_Resources0");
   ASSERT_TRUE(resources);
-  EXPECT_GT(resources->gold, game::UIResourcesData{}.gold + 9) << "the lord's coins at least";
-  const auto checkpoint = Stored<game::PositionPlayer>("Key_PositionPlayer");
-  ASSERT_TRUE(checkpoint);
-  EXPECT_EQ(checkpoint->typeResourcesScenes, TypeResourcesScenes::Castle) << "saved before the gate";
-  EXPECT_NEAR(checkpoint->position.x, 73.5f, 1e-3f);
+  EXPECT_GE(resources->gold - game::UIResourcesData{}.gold, 3 * 1 + (5 * 2 + 3) + 5 * 3 + 6 * 1 + 2 * 4);
+}
+
+// ---- Castle: from the courtyard past the skeletons, the goblins, the
+// stones, the saw and the arrows, saving at the waymark before the gate; the
+// three stones open the gate, the lord of the castle falls, the way out of
+// its hall appears and the hero walks from the end tower into Forest's start
+// side. The lord is recorded beaten, both of the castle's missions counted
+// and the gate took the stones.
+
+TEST_F(LevelRunTest, CastleRunsFromTheCourtyardThroughTheLordsHallIntoForest) {
+  using game::TypeResourcesDuty;
+  using Scene = game::TypeResourcesScenes;
+  ASSERT_NO_FATAL_FAILURE(Play("Castle"));
+  ASSERT_EQ(SceneName(), "Forest") << log;
+  EXPECT_NEAR(Object("Player")["position"]["x"].get<float>(), -6.5f, 0.5f) << "at Forest's start side";
+  EXPECT_GT(Field("Player", "PlayerInfor", "health").get<float>(), 0);
+
+  const auto bosses = Stored<game::BossData>("Key_BossData0");
+  ASSERT_TRUE(bosses);
+  EXPECT_EQ(bosses->typeResourcesScenes, std::vector<Scene>{Scene::Castle});
+  const auto opened = Stored<game::BossData>("Key_DutyScene0");
+  ASSERT_TRUE(opened);
+  EXPECT_NE(std::find(opened->typeResourcesScenes.begin(), opened->typeResourcesScenes.end(), Scene::Castle),
+            opened->typeResourcesScenes.end());
+  const auto duties = Stored<game::TypeDutyManager>("Key_Duty0");
+  ASSERT_TRUE(duties);
+  EXPECT_EQ(Progress(*duties, TypeResourcesDuty::Duty_Destroy_The_Boss_Castle), 1)
+      << "opened on the first entry, before the fight, and counted";
+  EXPECT_EQ(Progress(*duties, TypeResourcesDuty::Duty_Collection_Skull), 5)
+      << "a skull from each of the five guards on the road";
+  EXPECT_EQ(Progress(*duties, TypeResourcesDuty::Duty_Collection_Stone), 3) << "the road's three stones";
+
+  const auto items = Stored<game::UIItemData>("Key_Item0");
+  ASSERT_TRUE(items);
+  int stones = 0, skulls = 0;
+  for (const auto& tab : items->listItemDatas)
+    for (const auto& e : tab.elementTypeResourcesItemData) {
+      stones += e.typeResourcesItemData == game::TypeResourcesItemData::ItemStone ? e.count : 0;
+      skulls += e.typeResourcesItemData == game::TypeResourcesItemData::ItemSkull ? e.count : 0;
+    }
+  EXPECT_EQ(stones, 0) << "the gate took the three stones";
+  EXPECT_EQ(skulls, 5);
+  const auto resources = Stored<game::UIResourcesData>("Key_Resources0");
+  ASSERT_TRUE(resources);
+  // At least the least of every purse on the road: 3 skeletons, 2 goblins, the caster, 3 stones, the chest, the lord.
+  EXPECT_GE(resources->gold - game::UIResourcesData{}.gold, 3 * 2 + 2 * 2 + 1 + 3 * 1 + 4 + 9);
+  const auto checkpoint = Stored<game::PositionPlayer>("Key_PositionPlayer0");
+  ASSERT_TRUE(checkpoint) << "the waymark before the gate saved";
+  EXPECT_EQ(checkpoint->typeResourcesScenes, Scene::Castle);
+  EXPECT_NEAR(checkpoint->position.x, 73.5f, 1e-4f);
+}
+
+// ---- LastSence: from the start side along the dawn road to the keeper,
+// through his three lines to his load button. The scene's start recorded the
+// slot's play time as the finish; the time stone shows it as the leaderboard
+// writes a time, from the first frames on; the keeper's button leads to the
+// lobby.
+
+TEST_F(LevelRunTest, LastSenceRecordsTheFinishShowsItOnTheStoneAndItsKeeperLeadsToTheLobby) {
+  constexpr std::int64_t kPlayed = 1000;  // the play time the route plants
+  ASSERT_NO_FATAL_FAILURE(Play("LastSence", 30));
+  ASSERT_EQ(SceneName(), "LastSence") << log;
+  EXPECT_EQ(Field("FinishBoard/Time", "Text", "text"), "00:16:40") << "the board's h:m:s of 1000 s";
+  EXPECT_NEAR(Object("Player")["position"]["x"].get<float>(), -7, 0.5f) << "at the start side";
+
+  const auto finish = Stored<game::FinishGame>("Key_TimeFinishGame");
+  ASSERT_TRUE(finish);
+  EXPECT_TRUE(finish->finish);
+  EXPECT_EQ(finish->time, kPlayed);
+  EXPECT_EQ(finish->numberLeaderBoard, game::FinishGame::kLeaderBoardBase - kPlayed);
+
+  ASSERT_NO_FATAL_FAILURE(Play("LastSence"));
+  EXPECT_EQ(SceneName(), "Lobby") << log;
+  const auto after = Stored<game::FinishGame>("Key_TimeFinishGame");
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->time, kPlayed) << "recorded as the scene started, not as the hero left";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
 #include "engine/store/Preferences.h"
+#include "meta/leaderboard/FinishTimeLabel.h"
 #include "meta/missions/DutyManager.h"
 #include "play/items/ItemManager.h"
 #include "tests/meta/MetaTest.h"
@@ -157,6 +158,36 @@ TEST_F(MissionTest, ScenesOpenTheirMissionsOnceAndTheLastSceneRecordsTheFinish) 
   Step(2);
   EXPECT_LT(DataManager::Instance()->finishGame.time, 1000) << "every later start of the slot records the finish";
   EXPECT_EQ(Stored("Key_TimeFinishGame"), SaveJson::Write(DataManager::Instance()->finishGame));
+}
+
+// The time stone of the last scene shows the best finish as the leaderboard
+// writes a time: this slot's when it is the best, the faster stored one when
+// it is not, and dashes while no finish is recorded.
+TEST_F(MissionTest, TheLastScenesStoneShowsTheBestFinishInTheBoardsFormat) {
+  PlantSlot([](DataManager&) {});
+  FinishGame faster;
+  faster.Save(900, "Ann");
+  const struct {
+    const char* what;
+    const char* played;
+    FinishGame stored;
+    const char* shown;
+  } kRows[] = {
+      {"a first finish", "1000", FinishGame{}, "00:16:40"},
+      {"slower than the best", "5000", faster, "00:15:00"},
+      {"no play time yet", "0", FinishGame{}, "--:--:--"},
+  };
+  for (const auto& row : kRows) {
+    SCOPED_TRACE(row.what);
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Empty"));  // no store left to save its play time over the planted one
+    Plant("Key_TimePlayGame0", row.played);
+    Plant("Key_TimeFinishGame", SaveJson::Write(row.stored));
+    ASSERT_TRUE(SceneManager::LoadSceneNow("LastSence"));
+    Step(1);
+    auto* label = FindObjectOfType<FinishTimeLabel>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text->text, row.shown);
+  }
 }
 
 // Reports advance every saved, unfinished mission of their kind and answer

@@ -147,6 +147,36 @@ TEST_F(NPCTest, TheVillagerTypesEachLineAloneAndOffersTheLoadButtonOnTheLast) {
   EXPECT_FALSE(villager.loadButton->activeSelf());
   TapAt(PointOf(*villager.conButton));
   EXPECT_TRUE(villager.loadButton->activeSelf()) << "the last line offers the way back";
+  TapAt(PointOf(*villager.loadButton));
+  Step(1);
+  EXPECT_EQ(SceneManager::GetActiveScene()->name(), "_Sample") << "the way back leads to the meadow";
+}
+
+// Lines from the string table are typed in the current locale, read as each
+// line starts, and the last of them offers the load button.
+TEST_F(NPCTest, TheVillagersLinesFromTheStringTableAreTypedInTheCurrentLocale) {
+  StartArena();
+  NPC& villager = *FindObjectOfType<NPC>();
+  villager.dialogue.clear();
+  villager.localizedDialogue = {{"Table", "LastSence_Keeper_1"}, {"Table", "LastSence_Keeper_2"}};
+  LocalizationSettings::SetSelectedLocale("fr");
+  PlaceHero(11.5f);
+  TapPrompt("NPC_Villager");
+  const auto typeOut = [&](int line) {
+    const std::string expected = Text(villager.localizedDialogue[line]);
+    StepSeconds(villager.wordSpeed * static_cast<float>(expected.size() + 20));
+    return expected;
+  };
+  std::string expected = typeOut(0);
+  EXPECT_EQ(villager.dialogueText->text, expected);
+  EXPECT_NE(expected.find("voyageur"), std::string::npos) << "the French line: " << expected;
+  EXPECT_FALSE(villager.loadButton->activeSelf());
+  LocalizationSettings::SetSelectedLocale("en");
+  TapAt(PointOf(*villager.conButton));
+  expected = typeOut(1);
+  EXPECT_EQ(villager.dialogueText->text, expected);
+  EXPECT_NE(expected.find("stone"), std::string::npos) << "read in the locale chosen since: " << expected;
+  EXPECT_TRUE(villager.loadButton->activeSelf()) << "the last line offers the way back";
 }
 
 TEST_F(NPCTest, BadPagesAndLoadIndexesAreLoadErrors) {
@@ -159,6 +189,9 @@ TEST_F(NPCTest, BadPagesAndLoadIndexesAreLoadErrors) {
        "NPC_Tutorial.NPC_TUTORIAL.localizedStrings: has 3 pages for the 4 of str"},
       {"a load index outside the build", R"({"template":"NPC_Villager","id":1,"overrides":{"NPC":{"LoadButtonIndex":42}}})",
        "NPC_Villager.NPC.LoadButtonIndex: 42 is no build index of build.json"},
+      {"lines given both ways",
+       R"({"template":"NPC_Villager","id":1,"overrides":{"NPC":{"localizedDialogue":[{"table":"Table","entry":"Next"}]}}})",
+       "NPC_Villager.NPC.localizedDialogue: the NPC has plain lines too"},
   };
   for (const auto& row : kRows) {
     SCOPED_TRACE(row.what);
