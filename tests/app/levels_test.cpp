@@ -252,6 +252,48 @@ TEST_F(LevelRunTest, ValleyRunsFromItsStartSideToCastlesStartSide) {
   EXPECT_GE(resources->gold - game::UIResourcesData{}.gold, 3 * 1 + (5 * 2 + 3) + 5 * 3 + 6 * 1 + 2 * 4);
 }
 
+// ---- Castle: from the courtyard past the skeletons, the goblins, the
+// stones, the saw and the arrows, saving at the waymark before the gate; the
+// three stones open the gate, the lord of the castle falls, the way out of
+// its hall appears and the hero walks from the end tower into Forest's start
+// side. The lord is recorded beaten, both of the castle's missions counted
+// and the gate took the stones.
+
+TEST_F(LevelRunTest, CastleRunsFromTheCourtyardThroughTheLordsHallIntoForest) {
+  using game::TypeResourcesDuty;
+  using Scene = game::TypeResourcesScenes;
+  ASSERT_NO_FATAL_FAILURE(Play("Castle"));
+  ASSERT_EQ(SceneName(), "Forest") << log;
+  EXPECT_NEAR(Object("Player")["position"]["x"].get<float>(), -6.5f, 0.5f) << "at Forest's start side";
+  EXPECT_GT(Field("Player", "PlayerInfor", "health").get<float>(), 0);
+
+  const auto bosses = Stored<game::BossData>("Key_BossData0");
+  ASSERT_TRUE(bosses);
+  EXPECT_EQ(bosses->typeResourcesScenes, std::vector<Scene>{Scene::Castle});
+  const auto opened = Stored<game::BossData>("Key_DutyScene0");
+  ASSERT_TRUE(opened);
+  EXPECT_NE(std::find(opened->typeResourcesScenes.begin(), opened->typeResourcesScenes.end(), Scene::Castle),
+            opened->typeResourcesScenes.end());
+  const auto duties = Stored<game::TypeDutyManager>("Key_Duty0");
+  ASSERT_TRUE(duties);
+  EXPECT_EQ(Progress(*duties, TypeResourcesDuty::Duty_Destroy_The_Boss_Castle), 1)
+      << "opened on the first entry, before the fight, and counted";
+  EXPECT_EQ(Progress(*duties, TypeResourcesDuty::Duty_Collection_Skull), 5)
+      << "a skull from each of the five guards on the road";
+  EXPECT_EQ(Progress(*duties, TypeResourcesDuty::Duty_Collection_Stone), 3) << "the road's three stones";
+
+  EXPECT_EQ(Held(game::TypeResourcesItemData::ItemStone), 0) << "the gate took the three stones";
+  EXPECT_EQ(Held(game::TypeResourcesItemData::ItemSkull), 5);
+  const auto resources = Stored<game::UIResourcesData>("Key_Resources0");
+  ASSERT_TRUE(resources);
+  // At least the least of every purse on the road: 3 skeletons, 2 goblins, the caster, 3 stones, the chest, the lord.
+  EXPECT_GE(resources->gold - game::UIResourcesData{}.gold, 3 * 2 + 2 * 2 + 1 + 3 * 1 + 4 + 9);
+  const auto checkpoint = Stored<game::PositionPlayer>("Key_PositionPlayer0");
+  ASSERT_TRUE(checkpoint) << "the waymark before the gate saved";
+  EXPECT_EQ(checkpoint->typeResourcesScenes, Scene::Castle);
+  EXPECT_NEAR(checkpoint->position.x, 73.5f, 1e-4f);
+}
+
 // ---- LastSence: from the start side along the dawn road to the keeper,
 // through his three lines to his load button. The scene's start recorded the
 // slot's play time as the finish; the time stone shows it as the leaderboard
