@@ -18,6 +18,15 @@ Engine& Engine::Get() {
 void Engine::AddSystem(std::unique_ptr<EngineSystem> system) { systems_.push_back(std::move(system)); }
 
 void Engine::Frame(float realSeconds) {
+  Advance(realSeconds);
+  Draw();
+}
+
+void Engine::Draw() {
+  for (auto& s : systems_) s->OnDraw();
+}
+
+void Engine::Advance(float realSeconds) {
   for (auto& s : systems_) s->OnFrameBegin(realSeconds);
   if (suspended_) {
     SuspendedFrame(realSeconds);
@@ -58,7 +67,6 @@ void Engine::Frame(float realSeconds) {
   for (Scene* sc : SceneManager::LoadedScenes()) sc->FlushDestroyed();
   inFrame_ = false;
   SceneManager::ProcessPending();
-  for (auto& s : systems_) s->OnDraw();
 }
 
 void Engine::SuspendedFrame(float /*realSeconds*/) {
@@ -71,7 +79,6 @@ void Engine::SuspendedFrame(float /*realSeconds*/) {
     if (s->TakesInputWhileSuspended()) s->OnInput();
   for (Scene* sc : SceneManager::LoadedScenes()) sc->FlushDestroyed();
   inFrame_ = false;
-  for (auto& s : systems_) s->OnDraw();
 }
 
 void Engine::Suspend() {

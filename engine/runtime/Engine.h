@@ -56,8 +56,12 @@ class Engine {
   }
   const std::vector<std::unique_ptr<EngineSystem>>& systems() const { return systems_; }
 
-  // Runs one frame that took `realSeconds` of real time.
+  // Runs one frame that took `realSeconds` of real time: Advance, then Draw.
   void Frame(float realSeconds);
+  // The frame's game work: everything but drawing (benchmarks time the two apart).
+  void Advance(float realSeconds);
+  // The frame's drawing (and the other end-of-frame outputs, such as sound).
+  void Draw();
   bool inFrame() const { return inFrame_; }
 
   // Application lifecycle callbacks to every live behaviour. The pause
