@@ -354,4 +354,34 @@ TEST_F(LevelRunTest, ForestRunsFromItsStartSideThroughTheGuardianToTheSwamp) {
   EXPECT_GE(resources->gold - game::UIResourcesData{}.gold, 9 + 20) << "the guardian's loot and the road's drops";
 }
 
+// ---- Swamp: down the five shelves of the mire past bats, broods and
+// skeletons, breaking the three stones; the gate opens, the first lord falls
+// in the sunken arena, the steps up its east wall appear and the hero drops
+// to the end side and walks into Cave's start side.
+
+TEST_F(LevelRunTest, SwampRoadRunsThroughTheFirstBossIntoCave) {
+  using game::TypeResourcesDuty;
+  using Scene = game::TypeResourcesScenes;
+  ASSERT_NO_FATAL_FAILURE(Play("Swamp"));
+  EXPECT_EQ(SceneName(), "Cave") << log;
+  EXPECT_NEAR(Object("Player")["position"]["x"].get<float>(), -3.8f, 0.3f) << "placed at Cave's start side";
+
+  const auto bosses = Stored<game::BossData>("Key_BossData0");
+  ASSERT_TRUE(bosses);
+  EXPECT_EQ(bosses->typeResourcesScenes, std::vector<Scene>{Scene::Swamp});
+  const auto opened = Stored<game::BossData>("Key_DutyScene0");
+  ASSERT_TRUE(opened);
+  EXPECT_NE(std::find(opened->typeResourcesScenes.begin(), opened->typeResourcesScenes.end(), Scene::Swamp),
+            opened->typeResourcesScenes.end())
+      << "the marsh opened its missions on the first entry";
+  const auto boss = Duty(TypeResourcesDuty::Duty_Destroy_The_Boss_Swamp);
+  const auto eyes = Duty(TypeResourcesDuty::Duty_Collection_Eye);
+  const auto bones = Duty(TypeResourcesDuty::Duty_Collection_Bone);
+  ASSERT_TRUE(boss && eyes && bones) << "the three missions are held";
+  EXPECT_EQ(boss->first, 1) << "the boss counted: its mission was open";
+  EXPECT_GE(eyes->first, 5) << "every bat struck down gave an eye";
+  EXPECT_GE(bones->first, 1) << "the skeletons' bones counted";
+  EXPECT_EQ(Held(game::TypeResourcesItemData::ItemStone), 0) << "the gate took the three stones";
+}
+
 }  // namespace
