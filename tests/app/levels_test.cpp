@@ -35,6 +35,7 @@
 #include "core/save/UIItemData.h"
 #include "core/save/UIResourcesData.h"
 #include "engine/store/Preferences.h"
+#include "tests/support/ScratchDir.h"
 
 namespace {
 
@@ -48,16 +49,6 @@ const fs::path kRoutes = fs::path(GAME_FIXTURE_DIR) / "play" / "routes";
 // the slot the route planted.
 class LevelRunTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / "game-level-tests" / std::to_string(getpid()) /
-          ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
-  }
 
   // Plants a fresh save folder as routes/<scene>.route.json says and replays
   // routes/<scene>.input there for the frames the driver wrote down; the dump
@@ -159,7 +150,8 @@ class LevelRunTest : public ::testing::Test {
     return frames;
   }
 
-  fs::path dir;
+  game::test::ScratchDir scratch{"game-level-tests"};
+  const fs::path dir = scratch.path();
 };
 
 // ---- _Sample: from the plateau's start side past the mushroom, the crate, the

@@ -24,6 +24,7 @@
 #include "core/save/StoneData.h"
 #include "core/save/UIResourcesData.h"
 #include "engine/store/Preferences.h"
+#include "tests/support/ScratchDir.h"
 
 namespace {
 
@@ -33,16 +34,6 @@ using nlohmann::json;
 
 class PetRunnerTest : public ::testing::Test {
  public:  // the rows' checks below use the helpers
-  void SetUp() override {
-    dir = fs::temp_directory_path() / "game-pet-runner-tests" / std::to_string(getpid()) /
-          ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
-  }
 
   // Slot "0" chosen, past its first-play guide, and its resources naming the
   // pet, through the store's own operations.
@@ -139,7 +130,8 @@ class PetRunnerTest : public ::testing::Test {
     return "Pet_" + std::to_string((static_cast<int>(pet) - 200) / 10);
   }
 
-  fs::path dir;
+  game::test::ScratchDir scratch{"game-pet-runner-tests"};
+  const fs::path dir = scratch.path();
   std::string log;
 };
 

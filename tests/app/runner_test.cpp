@@ -45,6 +45,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/Preferences.h"
+#include "tests/support/ScratchDir.h"
 #include "meta/lobby/LobbyManager.h"
 #include "tests/support/LoopbackIdentityProvider.h"
 
@@ -98,21 +99,12 @@ struct Dumped {
 
 class RunnerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    // One folder per process too, so two test runs on one machine never share one.
-    dir = fs::temp_directory_path() / "game-runner-tests" / std::to_string(getpid()) /
-          ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
   void TearDown() override {
     if (pid > 0) {
       kill(pid, SIGKILL);
       waitpid(pid, nullptr, 0);
     }
     if (out >= 0) close(out);
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
   }
 
   // Starts the runner; its stdout and stderr come to `out`. Without a
@@ -205,7 +197,8 @@ class RunnerTest : public ::testing::Test {
     return {};
   }
 
-  fs::path dir;
+  game::test::ScratchDir scratch{"game-runner-tests"};
+  const fs::path dir = scratch.path();
   pid_t pid = -1;
   int out = -1;
   std::string log;

@@ -405,19 +405,26 @@ namespace {
 
 constexpr const char* kClientId = "000000000000-sidescroller.apps.googleusercontent.com";
 
+// The services pointed at the loopback provider, and the browser standing in:
+// it follows the provider's sign-in page and hands the redirect back over the
+// deep-link socket, as a second start of the game would.
+void SignInThroughTheBrowser(engine::test::LoopbackIdentityProvider& idp, const std::string& saveDir) {
+  const std::string services = saveDir + "/services.json";
+  std::ofstream(services) << idp.ServicesJson(kClientId).dump();
+  ASSERT_TRUE(CloudServices::Configure(services));
+  ASSERT_TRUE(DeepLinks::Listen(saveDir));
+  Application::SetUrlOpener([saveDir](const std::string& url) {
+    auto redirect = engine::test::FollowSignInPage(url);
+    ASSERT_TRUE(redirect);
+    ASSERT_TRUE(DeepLinks::HandOff(saveDir, *redirect));
+  });
+}
+
 class GoogleRoadTest : public MetaTest {
  protected:
   void SetUp() override {
     MetaTest::SetUp();
-    const std::string services = saveDir + "/services.json";
-    std::ofstream(services) << idp.ServicesJson(kClientId).dump();
-    ASSERT_TRUE(CloudServices::Configure(services));
-    ASSERT_TRUE(DeepLinks::Listen(saveDir));
-    Application::SetUrlOpener([this](const std::string& url) {
-      auto redirect = engine::test::FollowSignInPage(url);
-      ASSERT_TRUE(redirect);
-      ASSERT_TRUE(DeepLinks::HandOff(saveDir, *redirect));
-    });
+    ASSERT_NO_FATAL_FAILURE(SignInThroughTheBrowser(idp, saveDir));
   }
   void TearDown() override {
     Application::SetUrlOpener(nullptr);
@@ -533,15 +540,7 @@ class ProviderRoadTest : public AccountTest {
  protected:
   void SetUp() override {
     AccountTest::SetUp();
-    const std::string services = saveDir + "/services.json";
-    std::ofstream(services) << idp.ServicesJson(kClientId).dump();
-    ASSERT_TRUE(CloudServices::Configure(services));
-    ASSERT_TRUE(DeepLinks::Listen(saveDir));
-    Application::SetUrlOpener([this](const std::string& url) {
-      auto redirect = engine::test::FollowSignInPage(url);
-      ASSERT_TRUE(redirect);
-      ASSERT_TRUE(DeepLinks::HandOff(saveDir, *redirect));
-    });
+    ASSERT_NO_FATAL_FAILURE(SignInThroughTheBrowser(idp, saveDir));
     auth->nextUser = kOwner;
   }
   void TearDown() override {
