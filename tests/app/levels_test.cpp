@@ -376,4 +376,34 @@ TEST_F(LevelRunTest, SwampRoadRunsThroughTheFirstBossIntoCave) {
   EXPECT_EQ(Held(game::TypeResourcesItemData::ItemStone), 0) << "the gate took the three stones";
 }
 
+// ---- Cave: up the cavern floor, the ledges, the gallery and the shaft,
+// taking the three jewels and the three stones; saved on the landing, the
+// gate seals the end ledge until the brood mother bursts, and the hero walks
+// from the ledge into the last scene.
+
+TEST_F(LevelRunTest, TheCaveIsClimbedAndItsBossBeatenOnTheWayToTheLastScene) {
+  using game::TypeResourcesDuty;
+  using Scene = game::TypeResourcesScenes;
+  ASSERT_NO_FATAL_FAILURE(Play("Cave"));
+  ASSERT_EQ(SceneName(), "LastSence") << "the hero arrived in the next scene\n" << log;
+  EXPECT_NEAR(Object("Player")["position"]["x"].get<float>(), -7, 0.5f) << "at the last scene's start side";
+
+  const auto bosses = Stored<game::BossData>("Key_BossData0");
+  ASSERT_TRUE(bosses);
+  EXPECT_EQ(bosses->typeResourcesScenes, std::vector<Scene>{Scene::Cave});
+  const auto opened = Stored<game::BossData>("Key_DutyScene0");
+  ASSERT_TRUE(opened);
+  EXPECT_NE(std::find(opened->typeResourcesScenes.begin(), opened->typeResourcesScenes.end(), Scene::Cave),
+            opened->typeResourcesScenes.end())
+      << "the cave's missions opened on its first entry";
+  EXPECT_EQ(Duty(TypeResourcesDuty::Duty_Collection_Jewel), (std::pair{3, 3})) << "the three jewels counted";
+  EXPECT_EQ(Duty(TypeResourcesDuty::Duty_Destroy_The_Boss_Cave), (std::pair{1, 1})) << "the brood mother counted";
+  EXPECT_EQ(Held(game::TypeResourcesItemData::ItemStone), 0) << "the gate took the three stones";
+
+  const auto checkpoint = Stored<game::PositionPlayer>("Key_PositionPlayer0");
+  ASSERT_TRUE(checkpoint);
+  EXPECT_EQ(checkpoint->typeResourcesScenes, Scene::Cave) << "the waymark before the gate";
+  EXPECT_NEAR(checkpoint->position.x, 28.8f, 1e-4f);
+}
+
 }  // namespace
