@@ -1,6 +1,7 @@
 // Registration of the animation module and its part of the frame loop.
 #include "engine/anim/AnimatedProperties.h"
 #include "engine/anim/Animator.h"
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/data/DataCheck.h"
@@ -69,6 +70,27 @@ void RegisterBuiltInProperties() {
 #endif
 }
 
+// A controller with a "death" clip is a character's: its idle, move, attack, hurt and death clips need at least
+// these many frames (a move clip is named "walk" or "run"; an attack clip's name starts with "attack").
+size_t CharacterClipMinimum(const std::string& clip) {
+  if (clip == "idle") return 2;
+  if (clip == "walk" || clip == "run") return 4;
+  if (clip.rfind("attack", 0) == 0) return 3;
+  if (clip == "hurt") return 1;
+  if (clip == "death") return 3;
+  return 0;
+}
+
+void CheckCharacterClips(const std::string& path, const AnimatorController& controller, LoadErrors& errors) {
+  const bool character = std::any_of(controller.clips.begin(), controller.clips.end(),
+                                     [](const AnimationClip& clip) { return clip.name == "death"; });
+  if (!character) return;
+  for (const AnimationClip& clip : controller.clips)
+    if (size_t least = CharacterClipMinimum(clip.name); clip.frames.size() < least)
+      errors.Add(path + ": clips '" + clip.name + "' has " + std::to_string(clip.frames.size()) +
+                 " frames; a character's '" + clip.name + "' needs at least " + std::to_string(least));
+}
+
 }  // namespace
 
 void RegisterAnimTypes() {
@@ -95,6 +117,7 @@ void RegisterAnimTypes() {
           if (const Sprite* s = clip.frames[i].sprite.get())
             if (std::string fault = FlatColourFault(*s); !fault.empty())
               errors.Add(e.path().string() + ": clips '" + clip.name + "'.frames[" + std::to_string(i) + "]: " + fault);
+      CheckCharacterClips(e.path().string(), *controller, errors);
     }
   });
 }

@@ -32,6 +32,17 @@ std::string AnimationShowing(const std::string& sprite) {
          sprite + R"(", "time": 0.1}]}]})";
 }
 
+// A controller whose clips show each named clip with `frames` shaded frames.
+std::string ClipsOf(const std::map<std::string, int>& frames) {
+  std::string clips;
+  for (auto& [name, count] : frames) {
+    std::string list;
+    for (int i = 0; i < count; ++i) list += std::string(list.empty() ? "" : ", ") + R"({"sprite": "Shaded", "time": 0.1})";
+    clips += std::string(clips.empty() ? "" : ", ") + R"({"name": ")" + name + R"(", "frames": [)" + list + "]}";
+  }
+  return R"({"states": [{"name": "Idle", "clip": "idle"}], "clips": [)" + clips + "]}";
+}
+
 struct ArtCase {
   const char* what;
   std::map<std::string, std::string> files;  // path in the content folder -> text
@@ -87,6 +98,32 @@ INSTANTIATE_TEST_SUITE_P(
                  {"templates/Crate.json", R"({"name": "Crate", "components": [{"type": "SpriteRenderer", "sprite": "Shaded"}]})"}},
                 ""},
         // A panel of the interface may be one colour: only what is drawn in the world is checked.
+        // A controller with a death clip is a character's and needs its frames; a prop's clips may be short.
+        ArtCase{"CharacterWithEveryFrame",
+                {{"animations/Hero.json",
+                  ClipsOf({{"idle", 2}, {"walk", 4}, {"attack2", 3}, {"hurt", 1}, {"death", 3}, {"jump", 1}})}},
+                ""},
+        ArtCase{"CharacterWalkingOnTwoFrames",
+                {{"animations/Hero.json", ClipsOf({{"idle", 2}, {"walk", 2}, {"death", 3}})}},
+                "animations/Hero.json: clips 'walk' has 2 frames; a character's 'walk' needs at least 4"},
+        ArtCase{"CharacterRunningOnThreeFrames",
+                {{"animations/Hero.json", ClipsOf({{"idle", 2}, {"run", 3}, {"death", 3}})}},
+                "clips 'run' has 3 frames; a character's 'run' needs at least 4"},
+        ArtCase{"CharacterWithAShortStrike",
+                {{"animations/Hero.json", ClipsOf({{"idle", 2}, {"attack1", 2}, {"death", 3}})}},
+                "clips 'attack1' has 2 frames; a character's 'attack1' needs at least 3"},
+        ArtCase{"CharacterStandingOnOneFrame",
+                {{"animations/Hero.json", ClipsOf({{"idle", 1}, {"death", 3}})}},
+                "clips 'idle' has 1 frames; a character's 'idle' needs at least 2"},
+        ArtCase{"CharacterFallingOnTwoFrames",
+                {{"animations/Hero.json", ClipsOf({{"idle", 2}, {"death", 2}})}},
+                "clips 'death' has 2 frames; a character's 'death' needs at least 3"},
+        ArtCase{"CharacterWithAnEmptyHurt",
+                {{"animations/Hero.json", ClipsOf({{"idle", 2}, {"hurt", 0}, {"death", 3}})}},
+                "clips 'hurt' has 0 frames; a character's 'hurt' needs at least 1"},
+        ArtCase{"PropWithoutADeath",
+                {{"animations/Tree.json", ClipsOf({{"idle", 1}, {"walk", 1}})}},
+                ""},
         ArtCase{"FlatPanelOfTheInterface",
                 {{"scenes/Level.scene.json",
                   R"({"objects": [{"name": "Panel", "components": [{"type": "RectTransform"}, {"type": "Canvas"},
