@@ -1,14 +1,42 @@
+#include <algorithm>
+#include <filesystem>
+
 #include "engine/data/DataCheck.h"
+#include "engine/data/SceneLoader.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/locale/LocalizationSettings.h"
 #include "engine/locale/LocalizeStringEvent.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/RunOptions.h"
 
 namespace engine {
+namespace {
+
+// Every string reference of every scene, template and configuration asset
+// names an entry its table has.
+void CheckStringReferences(LoadErrors& errors) {
+  const std::string root = Application::ContentDirectory();
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (const char* folder : {"/scenes", "/templates", "/assets"})
+    for (auto& e : std::filesystem::recursive_directory_iterator(root + folder, ec))
+      if (e.path().extension() == ".json") files.push_back(e.path().string());
+  std::sort(files.begin(), files.end());
+  for (const std::string& file : files) {
+    Json doc;
+    LoadErrors unread;  // a file that does not parse is reported by the scene and asset checks
+    if (SceneLoader::ReadJson(file, doc, unread)) LocalizationSettings::CheckReferences(doc, file, "", errors);
+  }
+}
+
+}  // namespace
 
 void RegisterLocaleTypes() {
   TypeRegistry::Instance().Register<LocalizeStringEvent>("LocalizeStringEvent");
-  RegisterDataCheck("locale", [](LoadErrors& errors) { LocalizationSettings::Check(errors); });
+  RegisterDataCheck("locale", [](LoadErrors& errors) {
+    LocalizationSettings::Check(errors);
+    CheckStringReferences(errors);
+  });
 }
 
 // No frame step: texts change only when asked or when the locale changes.

@@ -24,6 +24,7 @@ struct LocaleState {
   std::vector<Locale> locales;
   std::map<std::pair<std::string, std::string>, StringTable> tables;  // by (table, locale code)
   std::set<std::string> tableNames;
+  std::set<std::pair<std::string, std::string>> files;  // (table, locale code) of every table file read
   LoadErrors errors;
   std::set<std::string> warned;
   int selected = -1;
@@ -95,8 +96,42 @@ void ReadTable(LocaleState& s, const std::filesystem::path& file) {
     return;
   }
   s.tableNames.insert(table);
+  s.files.emplace(table, code);
   if (auto t = StringTable::Parse(text, path, table, code, s.errors))
     s.tables.emplace(std::make_pair(table, code), std::move(*t));
+}
+
+// Every locale has every table, and each table the same entries with a text.
+// A text blank in every locale is a deliberate blank (a label cleared by the
+// code); blank in some locales only, it is a missing translation.
+void CheckComplete(LocaleState& s) {
+  for (const std::string& table : s.tableNames) {
+    std::map<std::string, int> filled;  // entry -> locales with a text for it
+    std::set<std::string> keys;
+    for (const auto& [key, t] : s.tables)
+      if (key.first == table)
+        for (const auto& [entry, text] : t.entries) {
+          keys.insert(entry);
+          filled[entry] += text.empty() ? 0 : 1;
+        }
+    for (const Locale& l : s.locales) {
+      const std::string file = s.dir + "/" + table + "." + l.code + ".json";
+      const std::string where = file + ": table '" + table + "' (" + l.code + ")";
+      if (!s.files.count({table, l.code})) {
+        s.errors.Add(where + ": no such file; every locale needs every table");
+        continue;
+      }
+      auto t = s.tables.find({table, l.code});
+      if (t == s.tables.end()) continue;  // its own errors are reported
+      for (const std::string& entry : keys) {
+        const std::string* text = t->second.Find(entry);
+        if (!text)
+          s.errors.Add(where + ", entry '" + entry + "': missing; another locale has it");
+        else if (text->empty() && filled[entry] > 0)
+          s.errors.Add(where + ", entry '" + entry + "': empty text; another locale has one");
+      }
+    }
+  }
 }
 
 void Load(LocaleState& s) {
@@ -108,6 +143,7 @@ void Load(LocaleState& s) {
   s.locales.clear();
   s.tables.clear();
   s.tableNames.clear();
+  s.files.clear();
   s.errors = {};
   s.warned.clear();
   std::error_code ec;
@@ -118,6 +154,7 @@ void Load(LocaleState& s) {
       if (e.path().extension() == ".json" && e.path().filename() != kListFile) files.push_back(e.path());
     std::sort(files.begin(), files.end());
     for (auto& f : files) ReadTable(s, f);
+    CheckComplete(s);
   }
   for (const std::string& e : s.errors.list) Log::Error("{}", e);
   s.selected = s.locales.empty() ? -1 : 0;
@@ -183,6 +220,30 @@ std::string LocalizationSettings::GetString(const std::string& table, const std:
 
 bool LocalizationSettings::HasTable(const std::string& table) { return Ensure().tableNames.count(table) > 0; }
 
+bool LocalizationSettings::HasEntry(const std::string& table, const std::string& entry) {
+  for (const auto& [key, t] : Ensure().tables)
+    if (key.first == table && t.Find(entry)) return true;
+  return false;
+}
+
+void LocalizationSettings::CheckReferences(const Json& doc, const std::string& file, const std::string& path,
+                                           LoadErrors& errors) {
+  if (doc.is_array()) {
+    for (size_t i = 0; i < doc.size(); ++i)
+      CheckReferences(doc[i], file, path + "[" + std::to_string(i) + "]", errors);
+    return;
+  }
+  if (!doc.is_object()) return;
+  auto table = doc.find("table"), entry = doc.find("entry");
+  if (table != doc.end() && entry != doc.end() && table->is_string() && entry->is_string()) {
+    const std::string t = table->get<std::string>(), e = entry->get<std::string>();
+    if (!t.empty() && !e.empty() && !HasEntry(t, e))
+      errors.Add(file + ": " + path + ": no entry '" + e + "' in string table '" + t + "'");
+    return;
+  }
+  for (auto& [key, value] : doc.items()) CheckReferences(value, file, path.empty() ? key : path + "." + key, errors);
+}
+
 const LoadErrors& LocalizationSettings::Errors() { return Ensure().errors; }
 
 void LocalizationSettings::Check(LoadErrors& errors) {
@@ -198,6 +259,7 @@ void LocalizationSettings::Reset() {
   s.locales.clear();
   s.tables.clear();
   s.tableNames.clear();
+  s.files.clear();
   s.errors = {};
   s.warned.clear();
 }

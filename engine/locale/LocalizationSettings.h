@@ -9,8 +9,9 @@
 // and data/locale/<Table>.<code>.json holds one table in one locale. Every
 // file is read when the locale data is first used (and again after a change
 // of the content directory); a table file of a locale the list does not
-// name, a repeated entry or a bad file is a load error naming the file, the
-// table and the entry. The first locale is selected at start.
+// name, a repeated entry, a table missing from a locale, an entry one
+// locale has and another lacks (or leaves blank) and a bad file are load
+// errors naming the file, the table and the entry. The first locale is selected at start.
 #include <string>
 #include <vector>
 
@@ -37,6 +38,13 @@ class LocalizationSettings {
   static std::string GetString(const std::string& table, const std::string& entry);
   // Whether some locale has a table of that name.
   static bool HasTable(const std::string& table);
+  // Whether some locale's table of that name has the entry (once the tables
+  // are complete, every locale's has it).
+  static bool HasEntry(const std::string& table, const std::string& entry);
+  // Reports every string reference in `doc`, an object with string members
+  // "table" and "entry" at any depth, that names no entry of its table; an
+  // error names `file` and the reference's place under `path`.
+  static void CheckReferences(const Json& doc, const std::string& file, const std::string& path, LoadErrors& errors);
 
   // Errors found reading the locale files (also written to the log once).
   static const LoadErrors& Errors();

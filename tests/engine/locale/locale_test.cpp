@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <vector>
+
+#include "engine/data/DataCheck.h"
 
 #include "engine/locale/LocalizationSettings.h"
 #include "engine/locale/LocalizeStringEvent.h"
@@ -49,7 +54,7 @@ TEST_F(LocaleTest, AMissingEntryShowsItsKeyAndWarnsOnce) {
   LocalizationSettings::SetSelectedLocale("fr");
   LogCapture log;
   EXPECT_EQ(LocalizationSettings::GetString("Table", "Only"), "Only");
-  EXPECT_EQ(LocalizationSettings::GetString("Table", "Only"), "Only");
+  EXPECT_EQ(LocalizationSettings::GetString("Table", "Only"), "Only");  // in no locale
   EXPECT_EQ(LocalizationSettings::GetString("Nope", "Play"), "Play");
   EXPECT_EQ(log.Count("no entry 'Only' in table 'Table' (fr)"), 1);
   EXPECT_EQ(log.Count("no entry 'Play' in table 'Nope' (fr)"), 1);
@@ -150,6 +155,82 @@ TEST(StringTableTest, DuplicatesAreFoundWhereverTheyStand) {
       ASSERT_EQ(errors.list.size(), 1u);
       EXPECT_EQ(errors.list[0].rfind(c.error, 0), 0u) << errors.list[0];
     }
+  }
+}
+
+// Every locale carries every table with every entry and a text for it, and
+// every string reference of the authored files names an entry.
+TEST_F(LocaleTest, TheDataCheckFindsMissingTranslationsAndReferencesToNoEntry) {
+  struct Case {
+    const char* name;
+    const char* frTable;     // Table.fr.json; Table.en.json is {"Next": "Next", "OK": "OK", "Blank": ""}
+    const char* menuFr;      // Menu.fr.json, or nullptr for none (Menu.en.json is {"Play": "Play"})
+    const char* templ;       // templates/Sign.json, or nullptr
+    const char* asset;       // assets/Guide.json, or nullptr
+    const char* error;       // a fragment of the one error, empty when the data is good
+  };
+  const char* sign = R"({"name": "Sign", "components": [{"type": "Text"},
+      {"type": "LocalizeStringEvent", "stringReference": {"table": "Table", "entry": "%s"}}]})";
+  auto signWith = [&](const char* entry) {
+    std::string s = sign;
+    return s.replace(s.find("%s"), 2, entry);
+  };
+  const std::string nextSign = signWith("Next"), typoSign = signWith("Nxet"), menuSign = signWith("Play");
+  const Case cases[] = {
+      {"good", R"({"Next": "Suivant", "OK": "D'accord", "Blank": ""})", R"({"Play": "Jouer"})", nextSign.c_str(),
+       R"({"pages": [{"table": "Table", "entry": "OK"}, {"table": "Menu", "entry": "Play"}]})", ""},
+      {"missing", R"({"Next": "Suivant", "Blank": ""})", R"({"Play": "Jouer"})", nullptr, nullptr,
+       "Table.fr.json: table 'Table' (fr), entry 'OK': missing; another locale has it"},
+      {"only here", R"({"Next": "Suivant", "OK": "D'accord", "Blank": "", "Extra": "En plus"})", R"({"Play": "Jouer"})",
+       nullptr, nullptr, "Table.en.json: table 'Table' (en), entry 'Extra': missing"},
+      {"blank", R"({"Next": "Suivant", "OK": "", "Blank": ""})", R"({"Play": "Jouer"})", nullptr, nullptr,
+       "Table.fr.json: table 'Table' (fr), entry 'OK': empty text; another locale has one"},
+      {"no table", R"({"Next": "Suivant", "OK": "D'accord", "Blank": ""})", nullptr, nullptr, nullptr,
+       "Menu.fr.json: table 'Menu' (fr): no such file; every locale needs every table"},
+      {"typo", R"({"Next": "Suivant", "OK": "D'accord", "Blank": ""})", R"({"Play": "Jouer"})", typoSign.c_str(),
+       nullptr, "templates/Sign.json: components[1].stringReference: no entry 'Nxet' in string table 'Table'"},
+      {"other table", R"({"Next": "Suivant", "OK": "D'accord", "Blank": ""})", R"({"Play": "Jouer"})",
+       menuSign.c_str(), nullptr, "templates/Sign.json: components[1].stringReference: no entry 'Play' in string table 'Table'"},
+      {"in a list", R"({"Next": "Suivant", "OK": "D'accord", "Blank": ""})", R"({"Play": "Jouer"})", nullptr,
+       R"({"pages": [{"table": "Table", "entry": "OK"}, {"table": "Menu", "entry": "Ok"}]})",
+       "assets/Guide.json: pages[1]: no entry 'Ok' in string table 'Menu'"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string dir = saveDir + "/c" + std::to_string(n++);
+    std::filesystem::create_directories(dir + "/locale");
+    std::filesystem::create_directories(dir + "/scenes");
+    std::ofstream(dir + "/build.json") << R"({"scenes": ["Level"]})";
+    std::ofstream(dir + "/scenes/Level.scene.json") << R"({"objects": []})";
+    std::ofstream(dir + "/locale/Locales.json") << R"({"locales": [{"code": "en"}, {"code": "fr"}]})";
+    std::ofstream(dir + "/locale/Table.en.json") << R"({"Next": "Next", "OK": "OK", "Blank": ""})";
+    std::ofstream(dir + "/locale/Table.fr.json") << c.frTable;
+    std::ofstream(dir + "/locale/Menu.en.json") << R"({"Play": "Play"})";
+    if (c.menuFr) std::ofstream(dir + "/locale/Menu.fr.json") << c.menuFr;
+    if (c.templ) {
+      std::filesystem::create_directories(dir + "/templates");
+      std::ofstream(dir + "/templates/Sign.json") << c.templ;
+    }
+    if (c.asset) {
+      std::filesystem::create_directories(dir + "/assets");
+      std::ofstream(dir + "/assets/Guide.json") << c.asset;
+    }
+    Application::SetContentDirectory(dir);
+    LoadErrors errors;
+    LogCapture quiet;
+    CheckAllData(errors);
+    const auto ours = std::count_if(errors.list.begin(), errors.list.end(), [](const std::string& e) {
+      return e.find("locale/") != std::string::npos || e.find("string table") != std::string::npos;
+    });
+    if (std::string(c.error).empty()) {
+      EXPECT_EQ(ours, 0) << errors.Joined();
+      continue;
+    }
+    EXPECT_EQ(ours, 1) << errors.Joined();
+    EXPECT_TRUE(std::any_of(errors.list.begin(), errors.list.end(),
+                            [&](const std::string& e) { return e.find(c.error) != std::string::npos; }))
+        << errors.Joined();
   }
 }
 

@@ -3,6 +3,8 @@
 // the sage's three pages and the villager's own typed panel.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/locale/LocalizationSettings.h"
@@ -199,6 +201,34 @@ TEST_F(NPCTest, BadPagesAndLoadIndexesAreLoadErrors) {
     EXPECT_EQ(LoadSceneJson(std::string(R"({"objects":[)") + row.object + "]}", "Level"), nullptr);
     EXPECT_TRUE(log.Contains(row.says)) << row.says;
   }
+}
+
+// A player reads every NPC's lines in the selected locale: no shipped scene
+// gives an NPC plain lines, and every villager placed there replaces the
+// template's plain lines with table entries.
+void CollectPlainLines(const nlohmann::json& j, const std::string& where, std::vector<std::string>& out) {
+  if (j.is_array()) {
+    for (const auto& v : j) CollectPlainLines(v, where, out);
+    return;
+  }
+  if (!j.is_object()) return;
+  if (j.value("template", "") == "NPC_Villager") {
+    const auto npc = j.contains("overrides") ? j["overrides"].value("NPC", nlohmann::json::object()) : nlohmann::json();
+    if (!npc.is_object() || !npc.contains("localizedDialogue") || npc["localizedDialogue"].empty())
+      out.push_back(where + ": " + j.value("name", "?") + " keeps the template's plain lines");
+  }
+  if (j.contains("dialogue") && j["dialogue"].is_array() && !j["dialogue"].empty())
+    out.push_back(where + ": " + j.value("name", "?") + " has plain lines");
+  for (const auto& [key, value] : j.items()) CollectPlainLines(value, where, out);
+}
+
+TEST_F(NPCTest, EveryLineAPlayerReadsInTheShippedScenesComesFromTheStringTable) {
+  std::vector<std::string> plain;
+  for (const auto& e : std::filesystem::directory_iterator(DataPath("scenes"))) {
+    std::ifstream in(e.path());
+    CollectPlainLines(nlohmann::json::parse(in), e.path().filename().string(), plain);
+  }
+  EXPECT_TRUE(plain.empty()) << plain.front();
 }
 
 }  // namespace
