@@ -452,7 +452,9 @@ TEST_F(LevelRunTest, ANewGuestPlaysFromTheLoaderThroughThreeLevelsIntoTheSwamp) 
             (std::vector<TypeResourcesScenes>{TypeResourcesScenes::Castle, TypeResourcesScenes::Forest}));
   // The sign-in keeps an unfinished record: no finish yet, the last scene is still ahead.
   const auto finish = Stored<game::FinishGame>("Key_TimeFinishGame");
-  if (finish) EXPECT_EQ(finish->time, game::FinishGame::kMaxTime);
+  if (finish) {
+    EXPECT_EQ(finish->time, game::FinishGame::kMaxTime);
+  }
 }
 
 }  // namespace
