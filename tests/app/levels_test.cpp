@@ -26,8 +26,10 @@
 #include <vector>
 
 #include "core/save/BossData.h"
+#include "core/save/DataManager.h"
 #include "core/save/FinishGame.h"
 #include "core/save/LoadSceneData.h"
+#include "core/save/PlayerDataInfor.h"
 #include "core/save/PositionPlayer.h"
 #include "core/save/SaveGame.h"
 #include "core/save/SaveJson.h"
@@ -62,7 +64,9 @@ class LevelRunTest : public ::testing::Test {
     ASSERT_EQ(Run(std::string(ROUTE_DRIVER) + " " + route.string() + " --plant-only --save-dir " + Save()), 0) << log;
     const std::string dump = (dir / "dump.json").string();
     std::ostringstream cmd;
-    cmd << GAME_RUNNER << " --headless --scene " << SceneArgument(route, start["scene"]) << " --fixed-clock --seed "
+    // A route without a scene starts where the game does: the build list's first scene.
+    const std::string sceneOption = start.contains("scene") ? " --scene " + SceneArgument(route, start["scene"]) : "";
+    cmd << GAME_RUNNER << " --headless" << sceneOption << " --fixed-clock --seed "
         << start.value("seed", 1) << " --save-dir " << Save() << " --input " << input.string() << " --frames "
         << (upTo > 0 ? upTo : FramesOf(input)) << " --dump-state " << dump;
     ASSERT_EQ(Run(cmd.str()), 0) << log;
@@ -91,6 +95,14 @@ class LevelRunTest : public ::testing::Test {
     engine::Preferences::Close();
     if (!text) return std::nullopt;
     return game::SaveJson::Read<Record>(*text);
+  }
+
+  // A device-wide record as stored (the user's id and profile, the chosen slot), none when absent.
+  std::optional<std::string> StoredText(const std::string& key) const {
+    engine::Preferences::Open(Save());
+    const auto text = game::SaveGame::LoadData(key);
+    engine::Preferences::Close();
+    return text;
   }
 
   // The progress of the held mission of that kind; none when not held.
@@ -404,6 +416,45 @@ TEST_F(LevelRunTest, TheCaveIsClimbedAndItsBossBeatenOnTheWayToTheLastScene) {
   ASSERT_TRUE(checkpoint);
   EXPECT_EQ(checkpoint->typeResourcesScenes, Scene::Cave) << "the waymark before the gate";
   EXPECT_NEAR(checkpoint->position.x, 28.8f, 1e-4f);
+}
+
+// ---- The chain: one process from a new device's empty save folder, as a
+// player meets the game: the loader, the lobby's notice, a guest named Ann
+// aged 18+, slot 0 chosen new, the first-play guide paged through in _Sample,
+// then the road through Valley, Castle and Forest, each level's own steps one
+// after the other, into the swamp. The recorded road stops at Swamp's start
+// side: from there the swamp's steps, made for a planted slot, do not yet
+// carry the hero on.
+
+TEST_F(LevelRunTest, ANewGuestPlaysFromTheLoaderThroughThreeLevelsIntoTheSwamp) {
+  using game::TypeResourcesScenes;
+  ASSERT_NO_FATAL_FAILURE(Play("Chain"));
+  ASSERT_EQ(SceneName(), "Swamp") << log;
+  const json& hero = Object("Player");
+  EXPECT_NEAR(hero["position"]["x"].get<float>(), -7, 0.3f) << "at Swamp's start side";
+  EXPECT_GT(Field("Player", "PlayerInfor", "health").get<float>(), 0);
+
+  const auto user = StoredText("Key_UserID"), profile = StoredText("Key_UserInfor");
+  const auto slot = StoredText("Key_Slot"), played = StoredText("Key_TimePlayGame0");
+  ASSERT_TRUE(user && profile) << "the guest signed in";
+  EXPECT_TRUE(game::DataManager::IsCloudUserID(*user)) << *user;
+  EXPECT_EQ(game::SaveJson::Read<game::PlayerDataInfor>(*profile).Name, "Ann");
+  EXPECT_EQ(slot, "0") << "the new slot";
+  ASSERT_TRUE(played);
+  EXPECT_GT(std::stoll(*played), 0);
+
+  const auto resources = Stored<game::UIResourcesData>("Key_Resources0");
+  ASSERT_TRUE(resources);
+  EXPECT_FALSE(resources->start) << "the guide ran to its end";
+  const auto bosses = Stored<game::BossData>("Key_BossData0");
+  ASSERT_TRUE(bosses);
+  EXPECT_EQ(bosses->typeResourcesScenes,
+            (std::vector<TypeResourcesScenes>{TypeResourcesScenes::Castle, TypeResourcesScenes::Forest}));
+  // The sign-in keeps an unfinished record: no finish yet, the last scene is still ahead.
+  const auto finish = Stored<game::FinishGame>("Key_TimeFinishGame");
+  if (finish) {
+    EXPECT_EQ(finish->time, game::FinishGame::kMaxTime);
+  }
 }
 
 }  // namespace

@@ -39,6 +39,7 @@ bool PlantSaveFolder(const Plant& plant, const std::string& dir, std::string& er
     error = "save folder " + dir + ": cannot be made: " + ec.message();
     return false;
   }
+  if (!plant.given) return true;  // a new device: nothing stored yet
   engine::Preferences::Open(dir);
   {
     game::DataManager store;

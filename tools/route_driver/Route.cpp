@@ -21,11 +21,11 @@ struct StepText {
   std::vector<float> to, jumpAt, range{0.3f, 1.5f};
   float tolerance = 0.3f, wait = 0;
   int jump = 1, dash = 1, skill = 1, frames = 0, budget = Step::kDefaultBudgetFrames;
-  std::string strike, tap, hold, until;
+  std::string strike, tap, type, hold, until;
   void Fields(FieldSet& f) {
     f("goto", to); f("tolerance", tolerance); f("jumpAt", jumpAt);
     f("jump", jump); f("dash", dash); f("skill", skill);
-    f("strike", strike); f("range", range); f("tap", tap); f("wait", wait);
+    f("strike", strike); f("range", range); f("tap", tap); f("type", type); f("wait", wait);
     f("until", until); f("hold", hold); f("frames", frames); f("budget", budget);
   }
 };
@@ -43,6 +43,7 @@ const ActionForm kForms[] = {
     {Action::Dash, "dash", {"budget"}},
     {Action::Skill, "skill", {"budget"}},
     {Action::Tap, "tap", {"budget"}},
+    {Action::Type, "type", {}},
     {Action::Wait, "wait", {}},
     {Action::Until, "until", {"budget"}},
     {Action::Hold, "hold", {"frames"}},
@@ -65,6 +66,7 @@ std::string Fault(const Step& s, const StepText& t) {
         return "range wants [nearest, farthest] with 0 <= nearest < farthest";
       return "";
     case Action::Tap: return s.name.empty() ? "tap names no object" : "";
+    case Action::Type: return s.name.empty() ? "type wants the text to type" : "";
     case Action::Wait: return s.seconds <= 0 ? "wait wants a number of seconds above 0" : "";
     case Action::Until: return s.name.empty() ? "until wants \"scene NAME loaded\", not \"" + t.until + "\"" : "";
     case Action::Hold:
@@ -89,6 +91,7 @@ Step FromText(Action action, const StepText& t) {
   switch (action) {
     case Action::Strike: s.name = t.strike; break;
     case Action::Tap: s.name = t.tap; break;
+    case Action::Type: s.name = t.type; break;
     case Action::Hold: s.name = t.hold; break;
     case Action::Until: {
       static const std::regex kScene(R"(scene (\S+) loaded)");
@@ -110,7 +113,7 @@ std::optional<Step> ReadStep(const Json& j, const std::string& where, LoadErrors
   for (const ActionForm& form : kForms)
     if (j.contains(form.key)) named.push_back(&form);
   if (named.size() != 1) {
-    errors.Add(where + ": a step names exactly one of goto, jump, strike, dash, skill, tap, wait, until, hold");
+    errors.Add(where + ": a step names exactly one of goto, jump, strike, dash, skill, tap, type, wait, until, hold");
     return std::nullopt;
   }
   const ActionForm& form = *named.front();
@@ -165,6 +168,7 @@ std::string Step::Describe() const {
     case Action::Dash: return fmt::format("dash {}", count);
     case Action::Skill: return fmt::format("skill {}", count);
     case Action::Tap: return "tap " + name;
+    case Action::Type: return "type " + name;
     case Action::Wait: return fmt::format("wait {:g} s", seconds);
     case Action::Until: return "until scene " + name + " loaded";
     case Action::Hold: return fmt::format("hold {} for {} frames", name, frames);
@@ -173,6 +177,7 @@ std::string Step::Describe() const {
 }
 
 std::string Route::SceneArgument() const {
+  if (start.scene.empty()) return "";  // the runner starts with the build list's first scene
   const bool isFile = start.scene.find('/') != std::string::npos || start.scene.ends_with(".scene.json");
   if (!isFile) return start.scene;
   std::filesystem::path p(start.scene);
@@ -184,6 +189,7 @@ namespace {
 
 void ReadPlant(const Json& j, const std::string& where, Plant& plant, LoadErrors& errors) {
   if (!j.is_object()) return errors.Add(where + ": expected an object");
+  plant.given = true;
   FieldSet f(j, nullptr, &errors, where);
   plant.Fields(f);
   f.CheckUnknown({"store"});
@@ -220,7 +226,6 @@ std::optional<Route> LoadRoute(const std::string& path, LoadErrors& errors) {
     r.start.Fields(f);
     f.CheckUnknown({"plant"});
     if (j["start"].contains("plant")) ReadPlant(j["start"]["plant"], path + ": start.plant", r.start.plant, errors);
-    if (r.start.scene.empty()) errors.Add(path + ": start.scene: names no scene");
     if (r.start.seed < 0) errors.Add(path + ": start.seed: must be 0 or more");
   }
   if (!j.contains("steps") || !j["steps"].is_array() || j["steps"].empty()) {

@@ -18,17 +18,18 @@ struct Plant {
   std::string slot;  // "0", "1" or "2"; empty keeps the game's placeholder slot
   bool guideSeen = false;
   std::vector<std::pair<std::string, std::string>> store;  // key name (per-slot keys without the slot), text
+  bool given = false;  // the route says what to plant; without it the folder stays empty, as on a new device
   void Fields(engine::FieldSet& f);
 };
 
 struct Start {
-  std::string scene;  // a scene of the build list, or a scene file (relative to the route file)
+  std::string scene;  // a scene of the build list, or a scene file (relative to the route file); empty: the loader
   int64_t seed = 1;
   Plant plant;
   void Fields(engine::FieldSet& f);
 };
 
-enum class Action { Goto, Jump, Strike, Dash, Skill, Tap, Wait, Until, Hold };
+enum class Action { Goto, Jump, Strike, Dash, Skill, Tap, Type, Wait, Until, Hold };
 
 struct Step {
   // The frames a step may take unless it says otherwise: 30 s of play.
@@ -39,7 +40,7 @@ struct Step {
   float tolerance = 0.3f;           // goto: how near counts as there, units
   std::vector<float> jumpAt;        // goto: x positions where the hero jumps on the way
   int count = 1;                    // jump, dash, skill: presses
-  std::string name;                 // strike: target; tap: UI object; hold: control; until: scene
+  std::string name;                 // strike: target; tap: UI object; hold: control; until: scene; type: text
   std::vector<float> range{0.3f, 1.5f};  // strike: nearest and farthest horizontal distance to hit from
   float seconds = 0;                // wait
   int frames = 0;                   // hold

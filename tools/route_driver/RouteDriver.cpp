@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/input/Input.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/SceneManager.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 int Sign(float v) { return v < 0 ? -1 : 1; }
 
-bool NeedsHero(Action a) { return a != Action::Tap && a != Action::Wait && a != Action::Until; }
+bool NeedsHero(Action a) { return a != Action::Tap && a != Action::Type && a != Action::Wait && a != Action::Until; }
 
 std::optional<Control> ControlNamed(const std::string& name) {
   if (name == "jump") return Control::Jump;
@@ -72,6 +73,9 @@ RouteDriver::Outcome RouteDriver::Run(const Step& s, const std::optional<HeroVie
     case Action::Skill: return Taps(Control::Skill, s, *hero);
     case Action::Tap: return Tap(s);
     case Action::Hold: return Hold(s);
+    case Action::Type:
+      engine::Input::InjectText(s.name);  // as the system's text entry sends it
+      return Outcome::Done;
     case Action::Wait: return stepFrames_ >= std::lround(s.seconds * 60) ? Outcome::Done : Outcome::Going;
     case Action::Until: {
       const engine::Scene* scene = engine::SceneManager::GetActiveScene();
