@@ -84,9 +84,11 @@ class Graphics {
   // ---- the frame, for the render system ----
   virtual void BeginFrame(Color clear) = 0;
   virtual void Clear(Color clear) = 0;
-  // Draws the following calls into a layer of the frame's size, cleared to
-  // `clear`, until EndLayer composites it onto the frame with `blend`.
-  virtual void BeginLayer(Color clear) = 0;
+  // Draws the following calls into a layer of the frame's size until EndLayer
+  // composites it onto the frame with `blend`. Only `areas` (frame pixels, none
+  // overlapping another) are cleared to `clear` and composited: drawing
+  // elsewhere in the layer is lost, and the rest of the frame is left alone.
+  virtual void BeginLayer(Color clear, std::span<const IntRect> areas) = 0;
   virtual void EndLayer(BlendMode blend) = 0;
   virtual void Present() = 0;
   // The pixels of the current frame; false when the backend keeps none (null).

@@ -15,7 +15,7 @@ class NullGraphics : public Graphics {
   void SetClip(const RectF*) override {}
   void BeginFrame(Color) override {}
   void Clear(Color) override {}
-  void BeginLayer(Color) override {}
+  void BeginLayer(Color, std::span<const IntRect>) override {}
   void EndLayer(BlendMode) override {}
   void Present() override {}
   bool ReadPixels(Image&) override { return false; }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/data/DataCheck.h"
 #include "engine/data/TypeRegistry.h"
@@ -135,6 +137,73 @@ void RenderSystem::DrawCamera(const Camera& camera) {
   DrawLights(context);
 }
 
+namespace {
+
+// The whole pixels a drawing within [x0, x1] x [y0, y1] may touch, with a pixel to spare.
+IntRect PixelBox(float x0, float y0, float x1, float y1) {
+  const int l = static_cast<int>(std::floor(x0)) - 1, t = static_cast<int>(std::floor(y0)) - 1;
+  return IntRect{l, t, static_cast<int>(std::ceil(x1)) + 2 - l, static_cast<int>(std::ceil(y1)) + 2 - t};
+}
+
+bool Overlap(const IntRect& a, const IntRect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+IntRect Intersect(const IntRect& a, const IntRect& b) {
+  const int l = std::max(a.x, b.x), t = std::max(a.y, b.y);
+  const int r = std::min(a.x + a.w, b.x + b.w), bt = std::min(a.y + a.h, b.y + b.h);
+  return r > l && bt > t ? IntRect{l, t, r - l, bt - t} : IntRect{};
+}
+
+// The boxes cut to `frame`, those that overlap merged into their common box until none overlaps another.
+std::vector<IntRect> DisjointBoxes(std::vector<IntRect> boxes, const IntRect& frame) {
+  std::vector<IntRect> out;
+  for (const IntRect& b : boxes) {
+    IntRect merged = Intersect(b, frame);
+    if (merged.w <= 0) continue;
+    for (size_t i = 0; i < out.size();) {
+      if (!Overlap(out[i], merged)) {
+        ++i;
+        continue;
+      }
+      const int l = std::min(out[i].x, merged.x), t = std::min(out[i].y, merged.y);
+      const int r = std::max(out[i].x + out[i].w, merged.x + merged.w);
+      const int bt = std::max(out[i].y + out[i].h, merged.y + merged.h);
+      merged = IntRect{l, t, r - l, bt - t};
+      out.erase(out.begin() + static_cast<std::ptrdiff_t>(i));
+      i = 0;  // the grown box may now meet one passed already
+    }
+    out.push_back(merged);
+  }
+  return out;
+}
+
+// The parts of the frame no box covers, as bands of rects (the boxes overlap none other).
+std::vector<IntRect> Uncovered(const std::vector<IntRect>& boxes, int width, int height) {
+  std::vector<int> ys{0, height};
+  for (const IntRect& b : boxes) ys.insert(ys.end(), {b.y, b.y + b.h});
+  std::sort(ys.begin(), ys.end());
+  ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+  std::vector<IntRect> out;
+  std::vector<std::pair<int, int>> spans;
+  for (size_t k = 0; k + 1 < ys.size(); ++k) {
+    const int y0 = ys[k], y1 = ys[k + 1];
+    spans.clear();
+    for (const IntRect& b : boxes)
+      if (b.y <= y0 && b.y + b.h >= y1) spans.emplace_back(b.x, b.x + b.w);
+    std::sort(spans.begin(), spans.end());
+    int x = 0;
+    for (auto [l, r] : spans) {
+      if (l > x) out.push_back(IntRect{x, y0, l - x, y1 - y0});
+      x = std::max(x, r);
+    }
+    if (x < width) out.push_back(IntRect{x, y0, width - x, y1 - y0});
+  }
+  return out;
+}
+
+}  // namespace
+
 void RenderSystem::DrawLights(const RenderContext& context) {
   std::vector<Light2D*> lights = Light2D::All();
   if (lights.empty()) return;
@@ -148,12 +217,27 @@ void RenderSystem::DrawLights(const RenderContext& context) {
     }
   Graphics& g = *graphics_;
   const bool pointLights = QualitySettings::Current().pointLights;
-  g.BeginLayer(ambient);
+  const auto shines = [pointLights](const Light2D* l) {
+    return pointLights && l->lightType == Light2DType::Point && l->pointLightOuterRadius > 0;
+  };
+  // Only the point lights' boxes need a light map; the rest of the frame takes the ambient alone.
+  std::vector<IntRect> lit;
+  for (Light2D* l : lights)
+    if (shines(l)) {
+      const Vector2 c = context.ToFrame(l->transform()->position());
+      const float ro = l->pointLightOuterRadius * context.pixelsPerUnit();
+      lit.push_back(PixelBox(c.x - ro, c.y - ro, c.x + ro, c.y + ro));
+    }
+  lit = DisjointBoxes(std::move(lit), IntRect{0, 0, g.width(), g.height()});
+  for (const IntRect& r : Uncovered(lit, g.width(), g.height()))
+    g.FillRect(RectF{float(r.x), float(r.y), float(r.w), float(r.h)}, ambient, BlendMode::Multiply);
+  if (lit.empty()) return;
+  g.BeginLayer(ambient, lit);
   const int segments = 48;
   std::vector<Vertex> verts;
   std::vector<int> idx;
   for (Light2D* l : lights) {
-    if (l->lightType != Light2DType::Point || l->pointLightOuterRadius <= 0 || !pointLights) continue;
+    if (!shines(l)) continue;
     verts.clear();
     idx.clear();
     Vector2 c = context.ToFrame(l->transform()->position());

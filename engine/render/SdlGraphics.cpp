@@ -288,17 +288,26 @@ void SdlGraphics::Clear(Color clear) {
   SDL_RenderClear(renderer_);
 }
 
-void SdlGraphics::BeginLayer(Color clear) {
+void SdlGraphics::BeginLayer(Color clear, std::span<const IntRect> areas) {
   SDL_SetRenderTarget(renderer_, layer_);
   inLayer_ = true;
-  Clear(clear);
+  layerAreas_.assign(areas.begin(), areas.end());
+  SetDrawColor(renderer_, clear);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  for (const IntRect& a : layerAreas_) {
+    const SDL_Rect r{a.x, a.y, a.w, a.h};
+    SDL_RenderFillRect(renderer_, &r);
+  }
 }
 
 void SdlGraphics::EndLayer(BlendMode blend) {
   SDL_SetRenderTarget(renderer_, nullptr);
   inLayer_ = false;
   SDL_SetTextureBlendMode(layer_, ToSdl(blend));
-  SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+  for (const IntRect& a : layerAreas_) {
+    const SDL_Rect r{a.x, a.y, a.w, a.h};
+    SDL_RenderCopy(renderer_, layer_, &r, &r);
+  }
 }
 
 void SdlGraphics::Present() {

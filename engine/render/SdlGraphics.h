@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/Graphics.h"
 
@@ -32,7 +33,7 @@ class SdlGraphics : public Graphics {
   void SetClip(const RectF* rect) override;
   void BeginFrame(Color clear) override;
   void Clear(Color clear) override;
-  void BeginLayer(Color clear) override;
+  void BeginLayer(Color clear, std::span<const IntRect> areas) override;
   void EndLayer(BlendMode blend) override;
   void Present() override;
   bool ReadPixels(Image& out) override;
@@ -59,6 +60,7 @@ class SdlGraphics : public Graphics {
   SDL_Texture* layer_ = nullptr;
   bool videoStarted_ = false;
   bool inLayer_ = false;
+  std::vector<IntRect> layerAreas_;  // of the open layer
   // SDL's software renderer, whose triangle blitter needs texel coordinates of its own (DrawLooseTriangles).
   bool softwareTriangles_ = false;
   std::unordered_map<uint64_t, Uploaded> textures_;

@@ -170,6 +170,50 @@ std::vector<int> TriangulatePolygon(const std::vector<Vector2>& poly) {
   return out;
 }
 
+namespace {
+struct Edge {
+  Vector2 a, b;  // a.x < b.x
+  float YAt(float x) const {
+    if (x == a.x) return a.y;
+    if (x == b.x) return b.y;
+    return a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
+  }
+};
+}  // namespace
+
+void AppendVerticalStrips(std::span<const Vector2> polygon, Color color, std::vector<Vertex>& vertices,
+                          std::vector<int>& indices) {
+  std::vector<Edge> edges;
+  std::vector<float> xs;
+  for (size_t i = 0; i < polygon.size(); ++i) {
+    Vector2 p = polygon[i], q = polygon[(i + 1) % polygon.size()];
+    xs.push_back(p.x);
+    if (p.x != q.x) edges.push_back(p.x < q.x ? Edge{p, q} : Edge{q, p});
+  }
+  std::sort(xs.begin(), xs.end());
+  xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+  std::vector<int> second;
+  std::vector<const Edge*> crossing;
+  for (size_t s = 0; s + 1 < xs.size(); ++s) {
+    const float x0 = xs[s], x1 = xs[s + 1], mid = (x0 + x1) / 2;
+    crossing.clear();
+    for (const Edge& e : edges)
+      if (e.a.x <= x0 && e.b.x >= x1) crossing.push_back(&e);
+    std::sort(crossing.begin(), crossing.end(), [mid](auto* l, auto* r) { return l->YAt(mid) < r->YAt(mid); });
+    // Inside lies between the first and second edge, the third and fourth, and so on.
+    for (size_t k = 0; k + 1 < crossing.size(); k += 2) {
+      const int base = static_cast<int>(vertices.size());
+      vertices.push_back({{x0, crossing[k]->YAt(x0)}, color, {}});
+      vertices.push_back({{x0, crossing[k + 1]->YAt(x0)}, color, {}});
+      vertices.push_back({{x1, crossing[k + 1]->YAt(x1)}, color, {}});
+      vertices.push_back({{x1, crossing[k]->YAt(x1)}, color, {}});
+      indices.insert(indices.end(), {base, base + 1, base + 2});
+      second.insert(second.end(), {base, base + 2, base + 3});
+    }
+  }
+  indices.insert(indices.end(), second.begin(), second.end());
+}
+
 // ---- the shape ----
 
 void SpriteShapeController::Fields(FieldSet& f) {
@@ -209,9 +253,9 @@ void SpriteShapeController::Draw(RenderContext& context) {
   for (Vector2 p : outline_) frame.push_back(context.ToFrame(t->TransformPoint(p)));
   if (!triangles_.empty() && fillColor.a > 0) {
     std::vector<Vertex> verts;
-    verts.reserve(frame.size());
-    for (Vector2 p : frame) verts.push_back({p, fillColor, {}});
-    context.graphics.DrawTriangles(nullptr, verts, triangles_);
+    std::vector<int> idx;
+    AppendVerticalStrips(frame, fillColor, verts, idx);
+    context.graphics.DrawTriangles(nullptr, verts, idx);
   }
   if (outlineWidth > 0 && outlineColor.a > 0) {
     float w = outlineWidth * std::fabs(t->lossyScale().y) * context.pixelsPerUnit();

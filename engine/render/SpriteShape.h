@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/render/Graphics.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -109,5 +110,16 @@ class SpriteShapeController : public Renderer {
 
 // Ear-clipping triangulation of a simple polygon (either winding).
 std::vector<int> TriangulatePolygon(const std::vector<Vector2>& polygon);
+
+// The fill of a simple polygon (frame pixels) cut into vertical strips at its
+// corners' x, each strip a trapezoid of two triangles, appended to `vertices`
+// and `indices`. A software rasteriser pays each triangle's bounding box, so
+// strips cost about twice the polygon's box where a fan from one corner costs
+// its width times the corner count. The cut points lie on the polygon's own
+// edges and the first triangles of all strips come before the second ones, so
+// no two neighbours read as a rect to copy: the pixels covered stay those of
+// any other triangulation.
+void AppendVerticalStrips(std::span<const Vector2> polygon, Color color, std::vector<Vertex>& vertices,
+                          std::vector<int>& indices);
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/render/SpriteShape.h"
@@ -40,6 +42,37 @@ TEST(Triangulation, CoversConcaveAndCollinearPolygonsExactly) {
     std::vector<int> tri = TriangulatePolygon(poly);
     EXPECT_NEAR(TrianglesArea(poly, tri, &ccw), std::fabs(Area(poly)), 1e-4);
     EXPECT_TRUE(ccw);
+  }
+}
+
+// The strips cover each polygon exactly (area), never overlap (so blending never doubles), and a wavy pool of many
+// surface points costs a rasteriser that pays each triangle's box about its own box, where a fan cost many times it.
+TEST(VerticalStrips, CoverThePolygonOnceAtTheCostOfItsBox) {
+  std::vector<Vector2> pool{{0, 0}, {0, 9}};
+  for (int i = 1; i < 100; ++i) pool.push_back({float(i) * 6, 9.0f + float(i % 3)});
+  pool.insert(pool.end(), {{600, 9}, {600, 0}});
+  const std::vector<std::vector<Vector2>> polygons = {
+      {{0, 0}, {3, 0}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}},  // a U, two strips over one
+      {{0, 0}, {4, 2}, {0, 4}, {1, 2}},                                  // an arrow head, its cut points inside edges
+      {{0, 0}, {2, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}},                  // repeated points
+      pool,
+  };
+  for (const auto& poly : polygons) {
+    std::vector<Vertex> v;
+    std::vector<int> idx;
+    AppendVerticalStrips(poly, Color::white(), v, idx);
+    float area = 0, boxes = 0;
+    for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+      const Vector2 a = v[size_t(idx[i])].position, b = v[size_t(idx[i + 1])].position;
+      const Vector2 c = v[size_t(idx[i + 2])].position;
+      area += std::fabs(Area({a, b, c}));
+      const float w = std::max({a.x, b.x, c.x}) - std::min({a.x, b.x, c.x});
+      boxes += w * (std::max({a.y, b.y, c.y}) - std::min({a.y, b.y, c.y}));
+    }
+    EXPECT_NEAR(area, std::fabs(Area(poly)), 1e-3);
+    if (poly.size() > 100) {
+      EXPECT_LT(boxes, 600.0f * 11 * 2);
+    }
   }
 }
 
