@@ -39,12 +39,7 @@ class MetaDataTest : public MetaTest {
     return error;
   }
   std::vector<std::string> SceneErrors(const std::string& json) {
-    LogCapture cap;
-    EXPECT_EQ(LoadSceneJson(json, "Bad"), nullptr);
-    std::vector<std::string> out;
-    for (auto& l : cap.Lines())
-      if (l.level == LogLevel::Error) out.push_back(l.text);
-    return out;
+    return SceneLoadErrors(json);
   }
   fs::path content;
 };

@@ -44,6 +44,15 @@ void EngineTest::TearDown() {
   std::filesystem::remove_all(saveDir, ignored);
 }
 
+std::vector<std::string> EngineTest::SceneLoadErrors(const std::string& json) {
+  LogCapture cap;
+  EXPECT_EQ(LoadSceneJson(json, "Bad"), nullptr);
+  std::vector<std::string> out;
+  for (auto& l : cap.Lines())
+    if (l.level == LogLevel::Error) out.push_back(l.text);
+  return out;
+}
+
 Scene* EngineTest::LoadSceneJson(const std::string& json, const std::string& name) {
   std::string path = saveDir + "/" + name + ".scene.json";
   {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Log.h"
@@ -21,6 +22,8 @@ class EngineTest : public ::testing::Test {
 
   // Builds and activates a scene from JSON text ({"objects": [...]}).
   Scene* LoadSceneJson(const std::string& json, const std::string& name = "Test");
+  // Loads a scene that must fail to load; the error lines it logged.
+  std::vector<std::string> SceneLoadErrors(const std::string& json);
   // Loads a scene file of tests/fixtures (a path relative to it) or an absolute path.
   Scene* LoadFixtureScene(const std::string& relativePath);
   // Runs frames of 1/60 s real time each (or `dt`).

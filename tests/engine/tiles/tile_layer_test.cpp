@@ -61,12 +61,7 @@ class Tiles : public EngineTest {
     return n;
   }
   std::vector<std::string> ErrorsOf(const std::string& json) {
-    LogCapture cap;
-    EXPECT_EQ(LoadSceneJson(json, "Bad"), nullptr);
-    std::vector<std::string> out;
-    for (auto& l : cap.Lines())
-      if (l.level == LogLevel::Error) out.push_back(l.text);
-    return out;
+    return SceneLoadErrors(json);
   }
 };
 
