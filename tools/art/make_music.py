@@ -108,18 +108,18 @@ def drums(chords):
     return kick, snare, hat
 
 
-def tune(scene, spec, fight):
-    rng = random.Random(spec["seed"] * 10 + fight)
-    bpm = spec["fight_bpm"] if fight else spec["bpm"]
+def tune(scene, style, fight):
+    rng = random.Random(style["seed"] * 10 + fight)
+    bpm = style["fight_bpm"] if fight else style["bpm"]
     step = round(60.0 / bpm / 4, 4)
-    chords = spec["chords"]
+    chords = style["chords"]
     env = {"attack": 0.005, "decay": 0.04, "sustain": 0.7, "release": 0.04}
     voices = [
         {"waveform": "triangle", "volume": 0.26, "envelope": env, "notes": bars(bass_line(chords, fight))},
         {"waveform": "square", "duty": 0.25, "volume": 0.05 if fight else 0.06,
          "envelope": {"attack": 0.003, "decay": 0.03, "sustain": 0.5, "release": 0.03},
          "notes": bars(arpeggio(chords, fight))},
-        {"waveform": spec["lead"], "duty": 0.5, "volume": 0.12 if spec["lead"] == "square" else 0.2,
+        {"waveform": style["lead"], "duty": 0.5, "volume": 0.12 if style["lead"] == "square" else 0.2,
          "envelope": {"attack": 0.01, "decay": 0.05, "sustain": 0.8, "release": 0.05},
          "notes": bars(melody(chords, fight, rng))},
     ]
@@ -142,6 +142,6 @@ def tune(scene, spec, fight):
 
 
 if __name__ == "__main__":
-    for scene, spec in SCENES.items():
-        tune(scene, spec, fight=False)
-        tune(scene, spec, fight=True)
+    for scene, style in SCENES.items():
+        tune(scene, style, fight=False)
+        tune(scene, style, fight=True)
