@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""Draws the in-between frames of the enemies' and the hero's clips from their drawn frames.
+"""Gives a character's clip that is short of frames placeholder in-betweens derived from its drawn frames.
 
-Each enemy's walk gets a stride hop after each step, its attack a follow-through after the strike, its death a body
+An enemy's walk gets a stride hop after each step, its attack a follow-through after the strike, its death a body
 that crumbles away after it falls; the hero's death crumbles the same way. Each new frame takes its time out of the
-frame it follows, so every clip keeps its length and every event its time. Run it again after redrawing a source
-frame; it rewrites the same files and leaves clips that already have their frames alone.
+frame it follows, so every clip keeps its length and every event its time. The placeholders only let a character
+still being drawn pass --check-data: draw each as a pose of its own afterwards (tools/art/contact_sheet.py lays a
+clip out to judge it). Every shipped character's frames are drawn, so a run changes nothing. The tool never writes
+over a sprite file: when a frame it would make already exists, it stops, naming it, before touching that character.
 """
 import json
 import pathlib
@@ -54,6 +56,13 @@ def derive(source, target, shape, comment):
     write_sprite(target, comment, head, shape(rows))
 
 
+def refuse_drawn(targets):
+    """Stops before anything is written when a frame to be made is a sprite file already (a drawn pose)."""
+    drawn = [t for t in targets if (SPRITES / f"{t}.sprite.txt").exists()]
+    if drawn:
+        raise SystemExit(f"make_frames.py: {', '.join(drawn)} already drawn; lengthen the clip by hand instead")
+
+
 def split_after(frames, index, sprite, share):
     """Inserts `sprite` after frame `index`, taking `share` of that frame's time."""
     frame = frames[index]
@@ -71,18 +80,20 @@ def extend_enemy(name):
     animation = json.loads(path.read_text())
     prefix = f"Enemy_{name}"
     walk = clip(animation, "walk")
-    if walk and len(walk["frames"]) < 4:
-        steps = [f["sprite"] for f in walk["frames"]]
-        for i, step in reversed(list(enumerate(steps))):
-            target = f"{prefix}_Walk_{i + 2}" if step.startswith(f"{prefix}_Walk") else f"{prefix}_Walk_{i}"
-            derive(step, target, hop, f"The {name.lower()} between strides, lifted a pixel, facing right.")
-            split_after(walk["frames"], i, target, 0.5)
     attack = clip(animation, "attack")
+    death = clip(animation, "death")
+    steps = [f["sprite"] for f in walk["frames"]] if walk and len(walk["frames"]) < 4 else []
+    strides = [f"{prefix}_Walk_{i + 2}" if s.startswith(f"{prefix}_Walk") else f"{prefix}_Walk_{i}"
+               for i, s in enumerate(steps)]
+    refuse_drawn(strides + ([f"{prefix}_Attack_2"] if attack and len(attack["frames"]) < 3 else [])
+                 + ([f"{prefix}_Death_2"] if death and len(death["frames"]) < 3 else []))
+    for i, step in reversed(list(enumerate(steps))):
+        derive(step, strides[i], hop, f"The {name.lower()} between strides, lifted a pixel, facing right.")
+        split_after(walk["frames"], i, strides[i], 0.5)
     if attack and len(attack["frames"]) < 3:
         derive(f"{prefix}_Attack_1", f"{prefix}_Attack_2", follow_through,
                f"The {name.lower()} settling back after its strike, facing right.")
         split_after(attack["frames"], 1, f"{prefix}_Attack_2", 0.4)
-    death = clip(animation, "death")
     if death and len(death["frames"]) < 3:
         derive(f"{prefix}_Death_1", f"{prefix}_Death_2", crumble, f"The fallen {name.lower()} crumbling away.")
         split_after(death["frames"], 1, f"{prefix}_Death_2", 0.5)
@@ -92,6 +103,7 @@ def extend_enemy(name):
 def extend_player_clip(c):
     swings = ["Player_Attack_0", "Player_Attack_1", "Player_Attack_2"]
     if c["name"] == "death" and len(c["frames"]) < 3:
+        refuse_drawn(["Player_Death_2"])
         derive("Player_Death_1", "Player_Death_2", crumble, "The fallen hero fading away.")
         split_after(c["frames"], 1, "Player_Death_2", 0.5)
     if c["name"].startswith("attack") and len(c["frames"]) < 3:
