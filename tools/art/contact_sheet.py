@@ -159,7 +159,11 @@ def main():
     if args.sprites:
         rows = [("", [(s, 0) for s in args.sprites.split(",")])]
     elif args.controller:
+        if not (ANIMATIONS / f"{args.controller}.json").exists():
+            parser.error(f"no controller {args.controller} in {ANIMATIONS}")
         rows = clip_rows(args.controller, set(args.clips.split(",")) if args.clips else None)
+        if not rows:
+            parser.error(f"{args.controller} has no clip named {args.clips}")
     else:
         parser.error("name a controller or --sprites")
     lay_out(rows, args.scale, args.out)
