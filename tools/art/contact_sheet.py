@@ -125,8 +125,13 @@ def clip_rows(controller, wanted):
 
 def lay_out(rows, scale, out):
     named = read_palette()
+    missing = sorted({s for _, frames in rows for s, _ in frames if not (SPRITES / f"{s}.sprite.txt").exists()})
+    if missing:
+        raise SystemExit(f"contact_sheet.py: no sprite {', '.join(missing)} in {SPRITES}")
     grids = {s: read_sprite(s, named) for _, frames in rows for s, _ in frames}
     grids = {s: g for s, g in grids.items() if g}
+    if not grids:
+        raise SystemExit("contact_sheet.py: every sprite named is drawn from a PNG; nothing to lay out")
     cell_w = max(len(g[0]) for g in grids.values()) * scale
     cell_h = max(len(g) for g in grids.values()) * scale
     label_w = (max(len(name) for name, _ in rows) * 4 + 2) * 2
