@@ -2,6 +2,7 @@
 
 #include "engine/data/Assets.h"
 #include "engine/data/TypeRegistry.h"
+#include "play/ObjectFrameChecks.h"
 #include "play/bosses/BossInfor.h"
 #include "play/bosses/BossCaveController.h"
 #include "play/bosses/Boss_1_Controller.h"
@@ -186,6 +187,7 @@ void RegisterPlayTypes() {
   engine::Assets::RegisterConfigType<SOPetManager>("SOPetManager");
   engine::Assets::RegisterConfigType<SOPet>("SOPet");
   engine::Assets::RegisterConfigType<BossInfor>("BossInfor");
+  RegisterObjectFrameChecks();
 }
 
 }  // namespace game
