@@ -3,7 +3,7 @@
 
 - bosses: a hurt frame each (`<Boss>_Hurt`: the body recoiling a pixel, flashing pale), the `hurt` clip of its
   controller; the boss shows it over its current frame when a hit lands;
-- NPCs: `<NPC>_Breath` (head and shoulders down a pixel) and `<NPC>_Blink` (eyes shut), an `idle` clip;
+- NPCs (and the merchant behind every shop stall): `<NPC>_Breath` (head and shoulders down a pixel) and `<NPC>_Blink` (eyes shut), an `idle` clip;
 - pickups: `<Item>_Shine_1..3`, a band of light crossing the item and a sparkle at its peak, a looping `shine`
   clip in `Item_<Name>.json` that every drop and pickup of the item plays;
 - props: the save crystal of the checkpoint glinting, the teleport post's runes pulsing, the gate torches'
@@ -149,6 +149,7 @@ def boss_hurt(controller):
 NPCS = {  # sprite -> (the first row of the legs, which the breath folds away; who it is)
     "NPC_Villager": (13, "villager"),
     "NPC_Sage": (12, "sage"),
+    "NPC_Merchant": (13, "merchant"),
 }
 EYE = "#2B2B40"
 EYELID = "#B88E6A"
