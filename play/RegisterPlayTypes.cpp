@@ -77,6 +77,7 @@
 #include "play/world/ActiveGameObject.h"
 #include "play/world/ActiveGameObjectManager.h"
 #include "play/world/ActiveGameObjectMove.h"
+#include "play/world/AnimateWhileMoving.h"
 #include "play/world/Area_Arrow_Trap.h"
 #include "play/world/Arrow_Trap.h"
 #include "play/world/Arrow_Trap_Motion.h"
@@ -167,6 +168,7 @@ void RegisterPlayTypes() {
   types.Register<ActiveGameObject>("ActiveGameObject");
   types.Register<ActiveGameObjectManager>("ActiveGameObjectManager");
   types.Register<ActiveGameObjectMove>("ActiveGameObjectMove");
+  types.Register<AnimateWhileMoving>("AnimateWhileMoving");
   types.Register<Area_Arrow_Trap>("Area_Arrow_Trap");
   types.Register<Arrow_Trap>("Arrow_Trap");
   types.Register<Arrow_Trap_Motion>("Arrow_Trap_Motion");

@@ -7,7 +7,8 @@
 - pickups: `<Item>_Shine_1..3`, a band of light crossing the item and a sparkle at its peak, a looping `shine`
   clip in `Item_<Name>.json` that every drop and pickup of the item plays;
 - props: the save crystal of the checkpoint glinting, the teleport post's runes pulsing, the gate torches'
-  flames flickering, each a looping `idle` clip.
+  flames flickering, each a looping `idle` clip; the arena door rattling on its winch as it rises, dust and grit
+  falling from its foot (`Gate_Door.json`: `closed`, and `opening` while the door's body moves).
 
 Run it again after redrawing a source sprite: it rewrites the same files.
 
@@ -36,6 +37,7 @@ class Sprite:
             key, colour = line.split()
             self.palette[key] = colour
         self.rows = [list(l.strip()) for l in body[at_rows + 1:] if l.strip()]
+        self.palette.setdefault(".", "transparent")
 
     def copy(self):
         other = object.__new__(Sprite)
@@ -75,8 +77,8 @@ def recolour(sprite, change, where=lambda x, y: True):
     out = sprite.copy()
     for y, row in enumerate(sprite.rows):
         for x, key in enumerate(row):
-            colour = sprite.palette[key]
-            if key != "." and colour.upper() != INK and where(x, y):
+            if key != "." and sprite.palette[key].upper() != INK and where(x, y):
+                colour = sprite.palette[key]
                 out.rows[y][x] = out.key_of(change(colour))
     return out
 
@@ -234,6 +236,34 @@ def flame():
                                         ("Gate_Flame_2", 0.12)]}, [("Gate_Flame_Idle", "idle")])
 
 
+def door():
+    still = Sprite("Gate_Door")
+    frames = []
+    grit = 2  # rows under the foot for the falling grit; the pivot keeps the foot where it was
+    for i, dx in enumerate([-1, 1], 1):
+        wide = still.copy()
+        wide.rows = [["."] + list(r) + ["."] for r in still.rows]  # a pixel each side to rattle into
+        wide.rows += [["."] * len(wide.rows[0]) for _ in range(grit)]
+        wide.settings = [f"pivot: 0.5 {grit / len(wide.rows):.4f}" if l.startswith("pivot:") else l
+                         for l in wide.settings]
+        wide = shifted(wide, dx, 0)
+        h, w = len(wide.rows), len(wide.rows[0])
+        # the iron bands catching the light as they strain, the grit off the foot
+        wide = recolour(wide, lambda c: mix(c, "#FFFFFF", 0.35) if c.upper() == "#8A919C" else c)
+        for x in range(2 + i % 2, w - 2, 3):
+            wide.rows[h - grit + (x // 3 + i) % 2][x] = wide.key_of("#8C6A48" if x % 2 else "#5C3D24")
+        wide.write(f"Gate_Door_Opening_{i}", f"The arena door rattling on its winch as it rises, grit falling "
+                                             f"from its foot ({i} of 2).")
+        frames.append((f"Gate_Door_Opening_{i}", 0.07))
+    doc = {"parameters": [{"name": "moving", "type": "bool"}], "defaultState": "Closed",
+           "states": [{"name": "Closed", "clip": "closed"}, {"name": "Opening", "clip": "opening"}],
+           "transitions": [{"from": "Closed", "to": "Opening", "conditions": [{"parameter": "moving", "mode": "if"}]},
+                           {"from": "Opening", "to": "Closed", "conditions": [{"parameter": "moving", "mode": "ifNot"}]}],
+           "clips": [{"name": "closed", "loop": True, "frames": [{"sprite": "Gate_Door", "time": 1}]},
+                     {"name": "opening", "loop": True, "frames": [{"sprite": s, "time": t} for s, t in frames]}]}
+    (ANIMATIONS / "Gate_Door.json").write_text(json.dumps(doc, indent=1) + "\n")
+
+
 if __name__ == "__main__":
     for boss in BOSSES:
         boss_hurt(boss)
@@ -244,3 +274,4 @@ if __name__ == "__main__":
     checkpoint()
     telepost()
     flame()
+    door()
