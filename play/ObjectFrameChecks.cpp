@@ -54,9 +54,11 @@ std::string ClipFault(const GameObject& go, const std::string& clip, size_t leas
   return {};
 }
 
-void Check(const Component* subject, const std::string& fault, const std::string& rule, const std::string& file,
-           LoadErrors& errors) {
-  if (subject && !fault.empty())
+// `subject`'s object against a rule: its animator's clip `clip`, of at least `least` frames (looping, if `loop`).
+void Check(const Component* subject, const std::string& clip, size_t least, bool loop, const std::string& rule,
+           const std::string& file, LoadErrors& errors) {
+  if (!subject) return;
+  if (std::string fault = ClipFault(*subject->gameObject(), clip, least, loop); !fault.empty())
     errors.Add(fmt::format("{}: {}.{}: {}; {}", file, subject->gameObject()->Path(), subject->TypeName(), fault, rule));
 }
 
@@ -65,12 +67,14 @@ void Check(const Component* subject, const std::string& fault, const std::string
 void RegisterObjectFrameChecks() {
   RegisterObjectCheck("boss, NPC and pickup frames", [](const GameObject& go, const std::string& file,
                                                          LoadErrors& errors) {
-    Check(go.GetComponent<ABBoss>(), ClipFault(go, ABBoss::kHurtClip, 1, false),
-          "a boss shows its 'hurt' clip when a hit lands", file, errors);
-    Check(NpcOf(go), ClipFault(go, "idle", kNpcIdleFrames, true),
-          fmt::format("an NPC breathes in a looping 'idle' of at least {} frames", kNpcIdleFrames), file, errors);
-    Check(PickupOf(go), ClipFault(go, "shine", kShineFrames, true),
-          fmt::format("a pickup shines in a looping 'shine' of at least {} frames", kShineFrames), file, errors);
+    static const std::string npcRule =
+        fmt::format("an NPC breathes in a looping 'idle' of at least {} frames", kNpcIdleFrames);
+    static const std::string pickupRule =
+        fmt::format("a pickup shines in a looping 'shine' of at least {} frames", kShineFrames);
+    Check(go.GetComponent<ABBoss>(), ABBoss::kHurtClip, 1, false, "a boss shows its 'hurt' clip when a hit lands",
+          file, errors);
+    Check(NpcOf(go), "idle", kNpcIdleFrames, true, npcRule, file, errors);
+    Check(PickupOf(go), "shine", kShineFrames, true, pickupRule, file, errors);
   });
 }
 

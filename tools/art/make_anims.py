@@ -3,7 +3,8 @@
 
 - bosses: a hurt frame each (`<Boss>_Hurt`: the body recoiling a pixel, flashing pale), the `hurt` clip of its
   controller; the boss shows it over its current frame when a hit lands;
-- NPCs (and the merchant behind every shop stall): `<NPC>_Breath` (head and shoulders down a pixel) and `<NPC>_Blink` (eyes shut), an `idle` clip;
+- NPCs (and the merchant behind every shop stall): `<NPC>_Breath` (head and shoulders down a pixel) and
+  `<NPC>_Blink` (eyes shut), an `idle` clip;
 - pickups: `<Item>_Shine_1..3`, a band of light crossing the item and a sparkle at its peak, a looping `shine`
   clip in `Item_<Name>.json` that every drop and pickup of the item plays;
 - props: the save crystal of the checkpoint glinting, the teleport post's runes pulsing, the gate torches'
@@ -257,8 +258,9 @@ def door():
         frames.append((f"Gate_Door_Opening_{i}", 0.07))
     doc = {"parameters": [{"name": "moving", "type": "bool"}], "defaultState": "Closed",
            "states": [{"name": "Closed", "clip": "closed"}, {"name": "Opening", "clip": "opening"}],
-           "transitions": [{"from": "Closed", "to": "Opening", "conditions": [{"parameter": "moving", "mode": "if"}]},
-                           {"from": "Opening", "to": "Closed", "conditions": [{"parameter": "moving", "mode": "ifNot"}]}],
+           "transitions": [
+               {"from": "Closed", "to": "Opening", "conditions": [{"parameter": "moving", "mode": "if"}]},
+               {"from": "Opening", "to": "Closed", "conditions": [{"parameter": "moving", "mode": "ifNot"}]}],
            "clips": [{"name": "closed", "loop": True, "frames": [{"sprite": "Gate_Door", "time": 1}]},
                      {"name": "opening", "loop": True, "frames": [{"sprite": s, "time": t} for s, t in frames]}]}
     (ANIMATIONS / "Gate_Door.json").write_text(json.dumps(doc, indent=1) + "\n")

@@ -1,6 +1,7 @@
 // The data check over what a player meets in a level: a boss without a hurt
-// clip, an NPC standing on one frame and a pickup that does not shine are load
-// errors naming the object; the shipped game has none of them.
+// clip, an NPC standing on one frame, a pickup that does not shine and a prop
+// showing its motion through no bool of its controller are load errors naming
+// the object.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -50,7 +51,8 @@ std::string Drawing(const std::string& controller) {
 std::string Boss(const std::string& controller) {
   return R"({"name": "Boss", "id": 1, "components": [{"type": "Rigidbody2D", "bodyType": 1}, )" + Drawing(controller) +
          R"(, {"type": "BossCaveController", "damageSenderOfBoss": 10, "rigidbody2d": 1}], "children": [
-           {"name": "Health", "id": 10, "components": [{"type": "DamageSenderOfBoss", "aBBoss": 1, "bossInfor": "Infor"}]}]})";
+           {"name": "Health", "id": 10,
+            "components": [{"type": "DamageSenderOfBoss", "aBBoss": 1, "bossInfor": "Infor"}]}]})";
 }
 
 std::string Npc(const std::string& controller) {
@@ -60,9 +62,19 @@ std::string Npc(const std::string& controller) {
 }
 
 std::string Pickup(const std::string& controller) {
-  return R"({"name": "Coin", "id": 3, "components": [{"type": "CircleCollider2D", "isTrigger": true, "radius": 0.3}, )" +
-         Drawing(controller) + R"(, {"type": "ItemContact", "id": 1, "typeResourcesItem": 10}]})";
+  return R"({"name": "Coin", "id": 3, "components": [{"type": "CircleCollider2D", "isTrigger": true, "radius": 0.3},
+           )" + Drawing(controller) + R"(, {"type": "ItemContact", "id": 1, "typeResourcesItem": 10}]})";
 }
+
+// A door whose animator is told while its body moves, through the bool `parameter`.
+std::string Door(const std::string& parameter) {
+  return R"({"name": "Door", "id": 4, "components": [{"type": "Rigidbody2D", "bodyType": 1}, )" + Drawing("Door") +
+         R"(, {"type": "AnimateWhileMoving", "parameter": ")" + parameter + R"("}]})";
+}
+
+const std::string kDoorClips = R"({
+  "parameters": [{"name": "moving", "type": "bool"}, {"name": "open", "type": "trigger"}],
+  "states": [{"name": "Closed", "clip": "closed"}], "clips": [{"name": "closed", "frames": [{"sprite": "Shaded"}]}]})";
 
 struct FrameCase {
   const char* what;
@@ -74,7 +86,7 @@ struct FrameCase {
 
 class FrameCheck : public PlayTest, public ::testing::WithParamInterface<FrameCase> {};
 
-TEST_P(FrameCheck, ABossNpcOrPickupWithoutItsFramesIsALoadError) {
+TEST_P(FrameCheck, AnObjectWithoutItsFramesIsALoadError) {
   const FrameCase& c = GetParam();
   const std::string root = saveDir + "/content";
   std::map<std::string, std::string> files = {
@@ -144,7 +156,15 @@ INSTANTIATE_TEST_SUITE_P(
                   Pickup("Coin"),
                   {{"Coin", Controller({{"shine", 3, false}})}},
                   "Coin.ItemContact: its controller 'Coin' plays 'shine' once"},
-        FrameCase{"PickupAsAStillSprite", Pickup(""), {}, "Coin.ItemContact: has no Animator with a controller"}),
+        FrameCase{"PickupAsAStillSprite", Pickup(""), {}, "Coin.ItemContact: has no Animator with a controller"},
+        // A prop showing its motion names a bool of its controller.
+        FrameCase{"DoorShowingItsMotion", Door("moving"), {{"Door", kDoorClips}}, ""},
+        FrameCase{"DoorNamingATrigger",
+                  Door("open"),
+                  {{"Door", kDoorClips}},
+                  "Door.AnimateWhileMoving.parameter: 'open' is no bool of the controller 'Door'"},
+        FrameCase{"DoorNamingNoParameter", Door("lift"), {{"Door", kDoorClips}},
+                  "Door.AnimateWhileMoving.parameter: 'lift' is no bool of the controller 'Door'"}),
     [](const auto& info) { return info.param.what; });
 
 }  // namespace
