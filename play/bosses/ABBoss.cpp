@@ -109,9 +109,8 @@ bool ABBoss::IsHurtFrame(const Sprite* sprite) const {
 }
 
 void ABBoss::ShowHurt() {
-  if (!HurtClip()) return;
-  if (!hurtShowing())
-    if (auto* sprite = GetComponent<SpriteRenderer>()) underneath_ = sprite->sprite;
+  if (!HurtClip() || hurtShowing()) return;
+  if (auto* sprite = GetComponent<SpriteRenderer>()) underneath_ = sprite->sprite;
   hurtTime_ = 0;
 }
 

@@ -65,7 +65,8 @@ class ABBoss : public Behaviour, public IGateBoss {
   void Shake();
 
   // ---- the hurt display ----
-  // Starts (or starts again) the hurt clip over the current frame.
+  // Starts the hurt clip over the current frame; a hit while it shows adds
+  // nothing, so under a combo the boss's own frames show between the flashes.
   void ShowHurt();
   // The clip's own frame again at once.
   void EndHurt();

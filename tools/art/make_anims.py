@@ -17,6 +17,7 @@ Run it again after redrawing a source sprite: it rewrites the same files.
 """
 import json
 import pathlib
+import re
 
 ROOT = pathlib.Path(__file__).resolve().parents[2] / "data"
 SPRITES = ROOT / "sprites"
@@ -113,7 +114,7 @@ BOSSES = {  # controller -> (the frame the hurt frame comes from, the way the bo
     "Boss_Cave": ("Boss_Cave_Idle_0", -1, "brood mother"),
 }
 HURT_FLASH = "#FF5A5A"
-HURT_SECONDS = 0.25
+HURT_SECONDS = 0.12  # a flash: under a combo the boss shows its own frames between the hits
 
 
 def leaning(sprite, back):
@@ -134,11 +135,12 @@ def boss_hurt(controller):
     hurt.write(f"{controller}_Hurt", f"The {who} struck: knocked back, flushed red.")
     path = ANIMATIONS / f"{controller}.json"
     text = path.read_text()
-    if '"name": "hurt"' in text:
-        return
-    # The clips come last in a controller: the hurt clip goes after them, the file's layout kept as it is.
     clip = json.dumps({"name": "hurt", "loop": False,
                        "frames": [{"sprite": f"{controller}_Hurt", "time": HURT_SECONDS}], "events": []})
+    if '"name": "hurt"' in text:  # written before: written again in place
+        path.write_text(re.sub(r'\{"name": "hurt".*?"events": \[\]\}', lambda _: clip, text))
+        return
+    # The clips come last in a controller: the hurt clip goes after them, the file's layout kept as it is.
     end = text.rstrip().rstrip("}").rstrip()
     assert end.endswith("]") and json.loads(text)["clips"], f"{path}: the clips are not the controller's last list"
     if "\n" in text.strip():

@@ -1,7 +1,8 @@
 // Every boss flinches when a hit lands: its "hurt" clip shows over the clip it
-// plays for the hurt clip's length, then the clip's own frame again; the fight
-// underneath (state, clip time, action, place) runs exactly as without it,
-// and the killing hit shows the death, not the flinch.
+// plays for the hurt clip's length (a hit during it adds nothing), then the
+// clip's own frame again; the fight underneath (state, clip time, action,
+// place) runs exactly as without it, and the killing hit shows the death, not
+// the flinch.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -35,19 +36,23 @@ struct Moment {
 
 class BossHurt : public BossFloorTest<ABBoss>, public ::testing::WithParamInterface<Arena> {
  protected:
-  static constexpr int kFrames = 60;  // a second after the hit
+  static constexpr int kFrames = 60;     // a second after the first hit
+  static constexpr int kSecondHit = 3;   // frames after the first: a hit during the flinch
 
-  // The fight from its start, one hit a second in (its flinch shown or not), then a second of frames.
+  // The fight from its start, a hit a second in and another during its flinch (shown or not), then a second of
+  // frames.
   std::vector<Moment> FightWithAHit(bool flinch) {
     StartFloor(GetParam().scene, GetParam().hero);
     BringIn();
     for (int i = 0; i < 10 * 60 && !B().allowMove; ++i) Step(1);
     EXPECT_TRUE(B().allowMove) << "the intro ends";
     Step(60);
-    Holder().GetDamage(1, false, {});
-    if (!flinch) B().EndHurt();
     std::vector<Moment> out;
     for (int i = 0; i < kFrames; ++i) {
+      if (i == 0 || i == kSecondHit) {
+        Holder().GetDamage(1, false, {});
+        if (!flinch) B().EndHurt();
+      }
       Step(1);
       out.push_back({Anim().currentStateName(), Anim().normalizedTime(), B().para, B().transform()->position(),
                      Shown()});
@@ -74,7 +79,7 @@ TEST_P(BossHurt, AHitShowsTheHurtFrameForItsTimeOverAnUnchangedFight) {
   const AnimationClip& clip = HurtClip();
   const std::string frame = clip.frames.at(0).sprite->assetName;
   const int shown = static_cast<int>(std::ceil(clip.length * 60 - 1e-3f));  // frames of 1/60 s
-  ASSERT_GT(shown, 1);
+  ASSERT_GT(shown, kSecondHit + 1);
   ASSERT_LT(shown, kFrames);
 
   for (int i = 0; i < kFrames; ++i) {
