@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Draws the frames that bring the game's still objects to life, from their drawn sprites, and writes their clips.
 
-- bosses: a hurt frame each (`<Boss>_Hurt`: the body recoiling a pixel, flashing pale), the `hurt` clip of its
-  controller; the boss shows it over its current frame when a hit lands;
+- bosses: a hurt frame each (`<Boss>_Hurt`: the idle pose knocked back, flushed red), the `hurt` clip of its
+  controller, a 0.12 s flash the boss shows over its current frame when a hit lands;
 - NPCs (and the merchant behind every shop stall): `<NPC>_Breath` (head and shoulders down a pixel) and
   `<NPC>_Blink` (eyes shut), an `idle` clip;
 - pickups: `<Item>_Shine_1..3`, a band of light crossing the item and a sparkle at its peak, a looping `shine`
@@ -121,10 +121,11 @@ def leaning(sprite, back):
     """The body knocked back: the top third two pixels the `back` way, the middle third one, the feet kept."""
     out = sprite.copy()
     h = len(sprite.rows)
-    for y in range(h):
+    for y, row in enumerate(sprite.rows):
         dx = back * (2 if y < h // 3 else 1 if y < 2 * h // 3 else 0)
-        row = sprite.rows[y]
-        out.rows[y] = (row[-dx:] + row[:-dx]) if dx > 0 else (row[-dx:] + row[:-dx] if dx < 0 else list(row))
+        wrapped = row[-dx:] if dx > 0 else row[:-dx]
+        assert set(wrapped) <= {"."}, "the sprite needs two clear columns each side to lean into"
+        out.rows[y] = row[-dx:] + row[:-dx] if dx else list(row)
     return out
 
 
