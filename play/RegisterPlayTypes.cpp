@@ -2,6 +2,7 @@
 
 #include "engine/data/Assets.h"
 #include "engine/data/TypeRegistry.h"
+#include "play/ObjectFrameChecks.h"
 #include "play/bosses/BossInfor.h"
 #include "play/bosses/BossCaveController.h"
 #include "play/bosses/Boss_1_Controller.h"
@@ -76,6 +77,7 @@
 #include "play/world/ActiveGameObject.h"
 #include "play/world/ActiveGameObjectManager.h"
 #include "play/world/ActiveGameObjectMove.h"
+#include "play/world/AnimateWhileMoving.h"
 #include "play/world/Area_Arrow_Trap.h"
 #include "play/world/Arrow_Trap.h"
 #include "play/world/Arrow_Trap_Motion.h"
@@ -166,6 +168,7 @@ void RegisterPlayTypes() {
   types.Register<ActiveGameObject>("ActiveGameObject");
   types.Register<ActiveGameObjectManager>("ActiveGameObjectManager");
   types.Register<ActiveGameObjectMove>("ActiveGameObjectMove");
+  types.Register<AnimateWhileMoving>("AnimateWhileMoving");
   types.Register<Area_Arrow_Trap>("Area_Arrow_Trap");
   types.Register<Arrow_Trap>("Arrow_Trap");
   types.Register<Arrow_Trap_Motion>("Arrow_Trap_Motion");
@@ -186,6 +189,7 @@ void RegisterPlayTypes() {
   engine::Assets::RegisterConfigType<SOPetManager>("SOPetManager");
   engine::Assets::RegisterConfigType<SOPet>("SOPet");
   engine::Assets::RegisterConfigType<BossInfor>("BossInfor");
+  RegisterObjectFrameChecks();
 }
 
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Log.h"
+#include "engine/runtime/Time.h"
 #include "play/bosses/DamageSenderOfBoss.h"
 #include "play/camera/CameraFollowPlayer.h"
 #include "play/combat/IDamageReceiver.h"
@@ -63,7 +64,10 @@ void ABBoss::Start() {
   animator = GetComponent<Animator>();
 }
 
-void ABBoss::OnDisable() { StopAllRoutines(); }
+void ABBoss::OnDisable() {
+  StopAllRoutines();
+  EndHurt();
+}
 
 void ABBoss::SetGate(Gate* g) { gate = g; }
 
@@ -83,6 +87,51 @@ void ABBoss::ActiveAnimationBossDeath() {
   if (DamageSenderOfBoss* holder = damageSenderOfBoss.get()) holder->SetEnabled(false);
   if (Rigidbody2D* body = rigidbody2d.get()) body->SetVelocity({0, 0});
   if (arena) arena->ExistDoor();
+}
+
+// ---- the hurt display ----
+
+const AnimationClip* ABBoss::HurtClip() const {
+  const Animator* a = animator.get();
+  const AnimatorController* c = a ? a->controller() : nullptr;
+  if (!c) return nullptr;
+  for (const AnimationClip& clip : c->clips)
+    if (clip.name == kHurtClip && !clip.frames.empty()) return &clip;
+  return nullptr;
+}
+
+bool ABBoss::IsHurtFrame(const Sprite* sprite) const {
+  const AnimationClip* hurt = HurtClip();
+  if (!hurt) return false;
+  for (const SpriteFrame& frame : hurt->frames)
+    if (frame.sprite.get() == sprite) return true;
+  return false;
+}
+
+void ABBoss::ShowHurt() {
+  if (!HurtClip() || hurtShowing()) return;
+  if (auto* sprite = GetComponent<SpriteRenderer>()) underneath_ = sprite->sprite;
+  hurtTime_ = 0;
+}
+
+void ABBoss::EndHurt() {
+  if (!hurtShowing()) return;
+  hurtTime_ = -1;
+  if (auto* sprite = GetComponent<SpriteRenderer>()) sprite->sprite = underneath_;
+}
+
+// After the animation phase: a frame the animator changed to since is the one to come back to.
+void ABBoss::LateUpdate() {
+  if (!hurtShowing()) return;
+  const AnimationClip* hurt = HurtClip();
+  auto* sprite = GetComponent<SpriteRenderer>();
+  if (sprite && !IsHurtFrame(sprite->sprite.get())) underneath_ = sprite->sprite;
+  if (!hurt || !sprite || hurtTime_ >= hurt->length - kHurtEpsilon) {
+    EndHurt();
+    return;
+  }
+  sprite->sprite = hurt->frames[static_cast<size_t>(hurt->FrameAt(hurtTime_))].sprite;
+  hurtTime_ += Time::deltaTime;
 }
 
 // ---- the "Para" protocol ----

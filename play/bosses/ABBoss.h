@@ -5,12 +5,16 @@
 // step while `allowMove` is set and shows each action through its
 // animator's integer "Para"; the clips call back at their key frames. At
 // health 0 its death pays the loot, reports the mission and opens the exit.
-// Disabling a boss ends all of its timed routines.
+// Disabling a boss ends all of its timed routines. A hit it lives through
+// shows its controller's "hurt" clip over the clip it plays, for the hurt
+// clip's length: only the sprite drawn changes, the animator's state, time
+// and events go on underneath.
 #include <vector>
 
 #include "core/foundation/Singleton.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Sprite.h"
 #include "engine/runtime/Math.h"
 #include "engine/scene/Behaviour.h"
 #include "play/world/IGateBoss.h"
@@ -32,6 +36,8 @@ class ABBoss : public Behaviour, public IGateBoss {
   static constexpr float kAppearStep = 0.05f;    // game seconds between fade steps
   static constexpr float kAppearAlphaStep = 0.02f;
   static constexpr float kSuperFactor = 1.5f;    // contact damage in super mode
+  static constexpr const char* kHurtClip = "hurt";  // the controller's clip shown over the others after a hit
+  static constexpr float kHurtEpsilon = 1e-4f;  // seconds: frame steps summing a hair short of the hurt clip end it
 
   bool allowMove = false;  // the physics-step logic runs only while set
   Ref<Gate> gate;          // written by the gate when the scene starts
@@ -48,6 +54,7 @@ class ABBoss : public Behaviour, public IGateBoss {
   void Fields(FieldSet& f) override;
   void OnLoaded(LoadContext& ctx) override;
   void OnDisable() override;
+  void LateUpdate() override;
 
   // The death: loot, mission report, the gate's steps. Bosses extend it.
   virtual void ActiveAnimationBossDeath();
@@ -56,6 +63,14 @@ class ABBoss : public Behaviour, public IGateBoss {
   void SetGate(Gate* g) override;
   // The camera shake of a skill spawn.
   void Shake();
+
+  // ---- the hurt display ----
+  // Starts the hurt clip over the current frame; a hit while it shows adds
+  // nothing, so under a combo the boss's own frames show between the flashes.
+  void ShowHurt();
+  // The clip's own frame again at once.
+  void EndHurt();
+  bool hurtShowing() const { return hurtTime_ >= 0; }
 
  protected:
   // The start step: every boss runs this first.
@@ -107,6 +122,11 @@ class ABBoss : public Behaviour, public IGateBoss {
 
  private:
   Routine SetAnimation(float delay);
+  const AnimationClip* HurtClip() const;
+  bool IsHurtFrame(const Sprite* sprite) const;
+
+  float hurtTime_ = -1;     // seconds of the hurt clip shown; below 0 while none shows
+  Ref<Sprite> underneath_;  // the frame the animator last showed, drawn again when the hurt clip ends
   ServiceLookup<GameManager> flow_{"scene-flow hub"};
 };
 

@@ -45,10 +45,16 @@ void DamageSenderOfBoss::GetDamage(float damage, bool, Vector3) {
   if (deathRun_) return;
   hpCurrent = HealthAfter(hpCurrent, damage);
   if (CameraFollowPlayer* camera = CameraFollowPlayer::Instance()) camera->strengthShakeCameraCurrent = kHitShake;
+  ABBoss* boss = aBBoss.get();
   if (hpCurrent <= 0) {
     hpCurrent = 0;
     deathRun_ = true;
-    if (ABBoss* boss = aBBoss.get()) boss->ActiveAnimationBossDeath();
+    if (boss) {
+      boss->EndHurt();
+      boss->ActiveAnimationBossDeath();
+    }
+  } else if (boss) {
+    boss->ShowHurt();
   }
   ShowBar();
   if (EffectManager* effects = EffectManager::Instance())

@@ -2,8 +2,8 @@
 // A boss's health: the receiver its hitboxes find on the boss's child
 // collider. Each hit takes whole points off (halves round to the even
 // neighbour), shakes the camera, moves the boss's bar and shows a hit
-// effect; the hit that empties it runs the boss's death, and every hit after
-// that changes nothing.
+// effect and the boss's hurt frame; the hit that empties it runs the boss's
+// death instead, and every hit after that changes nothing.
 #include "engine/scene/Behaviour.h"
 #include "engine/ui/Slider.h"
 #include "play/bosses/BossInfor.h"

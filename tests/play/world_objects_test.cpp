@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "core/save/TelePost.h"
 #include "core/save/UIItemData.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 #include "play/pets/PetManager.h"
 #include "play/player/DamageReceiverOfPlayer.h"
@@ -335,6 +337,39 @@ TEST_P(GateSequenceTest, TheDoorSequenceCarriesTheHeroInAndTheBossDeathOpensTheE
 
 INSTANTIATE_TEST_SUITE_P(Speeds, GateSequenceTest, ::testing::Values(Fade{1, 20, 20}, Fade{2, 10, 11}),
                          [](const auto& info) { return "Speed" + std::to_string(static_cast<int>(info.param.speedDissolve)); });
+
+// The props move as they stand: the checkpoint's crystal and the posts'
+// runes pulse, the lit torches flicker, and the door rattles on its winch
+// while it rises and rests closed once it stands, shown by sprite only.
+TEST_F(WorldObjectsTest, TheDoorRattlesWhileItRisesAndTheCrystalRunesAndFlamesPulse) {
+  StartArena(3);
+  Gate& gate = TheGate();
+  const auto shown = [](const GameObject& go) { return go.GetComponent<SpriteRenderer>()->sprite->assetName; };
+  const auto sprites = [&](const GameObject& go, int frames) {
+    std::set<std::string> seen;
+    for (int i = 0; i < frames; ++i, Step(1)) seen.insert(shown(go));
+    return seen;
+  };
+  EXPECT_EQ(sprites(*TheCheckPoint().gameObject(), 90),
+            (std::set<std::string>{"CheckPoint", "CheckPoint_Glow", "CheckPoint_Glint"}));
+  EXPECT_EQ(sprites(*Posts().at(0)->gameObject(), 90),
+            (std::set<std::string>{"TelePost_Dim", "TelePost", "TelePost_Bright"}));
+  const GameObject& door = *gate.rigidbody2d->gameObject();
+  EXPECT_EQ(shown(door), "Gate_Door");
+
+  const float doorDown = DoorY();
+  PlaceHero(7);
+  Tap(*gate.UICanvas);
+  StepUntil([&] { return gate.positions.at(3)->activeSelf(); });
+  EXPECT_EQ(sprites(*gate.positions.at(0), 30), (std::set<std::string>{"Gate_Flame", "Gate_Flame_1", "Gate_Flame_2"}));
+  StepUntil([&] { return DoorY() > doorDown + 0.1f; });
+  std::set<std::string> rising;
+  for (; gate.rigidbody2d->velocity().y > 0; Step(1)) rising.insert(shown(door));
+  EXPECT_EQ(rising, (std::set<std::string>{"Gate_Door_Opening_1", "Gate_Door_Opening_2"}));
+  EXPECT_NEAR(DoorY(), gate.positionYTarget, 0.05f);
+  Step(2);
+  EXPECT_EQ(shown(door), "Gate_Door") << "the door at rest";
+}
 
 // Stones are paid only when the boss dies: a hero killed in the fight
 // keeps them for the next try, and the boss stays unbeaten.
