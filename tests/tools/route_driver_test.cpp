@@ -166,6 +166,14 @@ TEST_F(RouteDriverTest, FaultyRoutesAndStepsThatCannotBeDoneFailSayingWhere) {
     std::ifstream kept(record);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "# kept\n") << c.what;
   }
+  // A strike of what the road may not have left is no fault: the route goes on.
+  const std::string maybe = (dir / "maybe.json").string();
+  std::ofstream(maybe) << R"({"start": {"scene": ")" << kScene << R"(", "seed": 1, "plant": {"guideSeen": true}}, )"
+                       << R"("steps": [{"strike": "Enemy_Dragon", "ifShown": true}, {"goto": [8.6], "jumpAt": [-2.6]}]})";
+  const Ran shown = Drive(maybe, "save-maybe", (dir / "maybe.input").string());
+  EXPECT_EQ(shown.status, 0) << shown.log;
+  EXPECT_NE(shown.log.find("step 2 (goto [8.6]) ended at frame"), std::string::npos) << shown.log;
+
   // A route starts from a fresh save folder, so that its record replays the same way.
   fs::create_directories(dir / "used");
   std::ofstream(dir / "used" / "preferences.db") << "x";

@@ -100,6 +100,8 @@ RouteDriver::Outcome RouteDriver::Strike(const Step& s, const HeroView& hero) {
   if (!target_) target_.emplace(s.name);
   const TargetView t = target_->See();
   if (!target_->named()) {
+    // What the road may or may not have left (a drop collected on the way, a crawler never dropped).
+    if (s.ifShown) return Outcome::Done;
     Fail("'" + s.name + "' names no object shown in the scene", hero);
     return Outcome::Going;
   }
