@@ -6,6 +6,7 @@
 // Record a route again after its level changed:
 //   tools/route-driver tests/fixtures/play/routes/<Scene>.route.json
 //       --save-dir "$(mktemp -d)/save" --record tests/fixtures/play/routes/<Scene>.input
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -130,6 +131,34 @@ class LevelRunTest : public ::testing::Test {
     return 0;
   }
 
+  // The lobby, on the save folder the last run left, with its leaderboard
+  // button tapped; `ended` is then the lobby's dump.
+  void OpenLeaderboard() {
+    const std::string input = (dir / "board.input").string(), dump = (dir / "board.json").string();
+    std::ofstream(input) << "150 pointer down 0 310 240\n152 pointer up 0 310 240\n";  // the main menu's board button
+    ASSERT_EQ(Run(std::string(GAME_RUNNER) + " --headless --scene Lobby --fixed-clock --seed 2 --save-dir " + Save() +
+                  " --input " + input + " --frames 200 --dump-state " + dump),
+              0)
+        << log;
+    ended = json::parse(std::ifstream(dump))[0];
+  }
+  static constexpr const char* kBoard = "Lobby/Leaderboard/RankPanel";
+  // Seconds as the leaderboard and the stone write a time: hh:mm:ss.
+  static std::string Clock(std::int64_t t) { return fmt::format("{:02}:{:02}:{:02}", t / 3600, t / 60 % 60, t % 60); }
+
+  // The frame count the driver wrote at the end of its replay file.
+  static int FramesOf(const fs::path& input) {
+    std::ifstream in(input);
+    static const std::regex kFrames(R"(# frames: (\d+))");
+    std::string line;
+    std::smatch m;
+    int frames = -1;
+    while (std::getline(in, line))
+      if (std::regex_match(line, m, kFrames)) frames = std::stoi(m[1]);
+    if (frames <= 0) throw std::runtime_error(input.string() + " ends with no frame count");
+    return frames;
+  }
+
   std::string log;  // the last command's output
   json ended;       // the dump of the scene the run ended in
 
@@ -149,19 +178,6 @@ class LevelRunTest : public ::testing::Test {
   static std::string SceneArgument(const fs::path& route, const std::string& scene) {
     return scene.find(".json") == std::string::npos ? scene : (route.parent_path() / scene).string();
   }
-  // The frame count the driver wrote at the end of its replay file.
-  static int FramesOf(const fs::path& input) {
-    std::ifstream in(input);
-    static const std::regex kFrames(R"(# frames: (\d+))");
-    std::string line;
-    std::smatch m;
-    int frames = -1;
-    while (std::getline(in, line))
-      if (std::regex_match(line, m, kFrames)) frames = std::stoi(m[1]);
-    if (frames <= 0) throw std::runtime_error(input.string() + " ends with no frame count");
-    return frames;
-  }
-
   game::test::ScratchDir scratch{"game-level-tests"};
   const fs::path dir = scratch.path();
 };
@@ -421,17 +437,17 @@ TEST_F(LevelRunTest, TheCaveIsClimbedAndItsBossBeatenOnTheWayToTheLastScene) {
 // ---- The chain: one process from a new device's empty save folder, as a
 // player meets the game: the loader, the lobby's notice, a guest named Ann
 // aged 18+, slot 0 chosen new, the first-play guide paged through in _Sample,
-// then the road through Valley, Castle and Forest, each level's own steps one
-// after the other, into the swamp. The recorded road stops at Swamp's start
-// side: from there the swamp's steps, made for a planted slot, do not yet
-// carry the hero on.
+// then the whole road, each level's own steps one after the other: Valley,
+// Castle, Forest, Swamp and Cave, their four lords beaten, into the last
+// scene. Its start recorded the slot's play time as the finish; the stone
+// shows it, and the lobby's leaderboard lists Ann with it.
 
-TEST_F(LevelRunTest, ANewGuestPlaysFromTheLoaderThroughThreeLevelsIntoTheSwamp) {
+TEST_F(LevelRunTest, ANewGuestPlaysFromTheLoaderThroughEveryLevelToTheFinish) {
   using game::TypeResourcesScenes;
   ASSERT_NO_FATAL_FAILURE(Play("Chain"));
-  ASSERT_EQ(SceneName(), "Swamp") << log;
+  ASSERT_EQ(SceneName(), "LastSence") << log;
   const json& hero = Object("Player");
-  EXPECT_NEAR(hero["position"]["x"].get<float>(), -7, 0.3f) << "at Swamp's start side";
+  EXPECT_NEAR(hero["position"]["x"].get<float>(), -7, 0.3f) << "at the last scene's start side";
   EXPECT_GT(Field("Player", "PlayerInfor", "health").get<float>(), 0);
 
   const auto user = StoredText("Key_UserID"), profile = StoredText("Key_UserInfor");
@@ -441,7 +457,6 @@ TEST_F(LevelRunTest, ANewGuestPlaysFromTheLoaderThroughThreeLevelsIntoTheSwamp) 
   EXPECT_EQ(game::SaveJson::Read<game::PlayerDataInfor>(*profile).Name, "Ann");
   EXPECT_EQ(slot, "0") << "the new slot";
   ASSERT_TRUE(played);
-  EXPECT_GT(std::stoll(*played), 0);
 
   const auto resources = Stored<game::UIResourcesData>("Key_Resources0");
   ASSERT_TRUE(resources);
@@ -449,12 +464,36 @@ TEST_F(LevelRunTest, ANewGuestPlaysFromTheLoaderThroughThreeLevelsIntoTheSwamp) 
   const auto bosses = Stored<game::BossData>("Key_BossData0");
   ASSERT_TRUE(bosses);
   EXPECT_EQ(bosses->typeResourcesScenes,
-            (std::vector<TypeResourcesScenes>{TypeResourcesScenes::Castle, TypeResourcesScenes::Forest}));
-  // The sign-in keeps an unfinished record: no finish yet, the last scene is still ahead.
+            (std::vector<TypeResourcesScenes>{TypeResourcesScenes::Castle, TypeResourcesScenes::Forest,
+                                              TypeResourcesScenes::Swamp, TypeResourcesScenes::Cave}))
+      << "the four lords, in the order the road meets them";
+
+  // The finish is the play time as the last scene started, a second or two
+  // before the run's end, and no more than the run's own length.
   const auto finish = Stored<game::FinishGame>("Key_TimeFinishGame");
-  if (finish) {
-    EXPECT_EQ(finish->time, game::FinishGame::kMaxTime);
+  ASSERT_TRUE(finish) << "the last scene recorded the finish";
+  EXPECT_TRUE(finish->finish);
+  const std::int64_t playedAtEnd = std::stoll(*played);
+  EXPECT_LT(finish->time, game::FinishGame::kMaxTime);
+  EXPECT_GT(finish->time, 0);
+  EXPECT_LE(finish->time, playedAtEnd);
+  EXPECT_GE(finish->time, playedAtEnd - 3) << "recorded as the scene started";
+  EXPECT_LE(finish->time, FramesOf(kRoutes / "Chain.input") / 60) << "no more play time than the run lasted";
+  EXPECT_EQ(finish->numberLeaderBoard, game::FinishGame::kLeaderBoardBase - finish->time);
+  const std::string shown = Clock(finish->time);
+  EXPECT_EQ(Field("FinishBoard/Time", "Text", "text"), shown) << "the stone shows the finish";
+
+  // The lobby on the same device, its leaderboard button tapped: Ann's finish heads the embedded board.
+  ASSERT_NO_FATAL_FAILURE(OpenLeaderboard());
+  EXPECT_TRUE(Object(kBoard)["activeInHierarchy"].get<bool>()) << "the tap missed the leaderboard button";
+  for (const char* row : {"List/Content/Row1", "You"}) {
+    SCOPED_TRACE(row);
+    const std::string at = std::string(kBoard) + "/Window/" + row + "/";
+    EXPECT_EQ(Field(at + "Level", "Text", "text"), "1");
+    EXPECT_EQ(Field(at + "Name", "Text", "text"), "Ann");
+    EXPECT_EQ(Field(at + "Time", "Text", "text"), shown);
   }
+  EXPECT_EQ(Field(std::string(kBoard) + "/Window/List/Content/Row2/Name", "Text", "text"), "") << "Ann alone";
 }
 
 }  // namespace

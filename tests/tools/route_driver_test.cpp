@@ -166,12 +166,37 @@ TEST_F(RouteDriverTest, FaultyRoutesAndStepsThatCannotBeDoneFailSayingWhere) {
     std::ifstream kept(record);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "# kept\n") << c.what;
   }
+  // A strike of what the road may not have left is no fault: the route goes on.
+  const std::string maybe = (dir / "maybe.json").string();
+  std::ofstream(maybe) << R"({"start": {"scene": ")" << kScene << R"(", "seed": 1, "plant": {"guideSeen": true}}, )"
+                       << R"("steps": [{"strike": "Enemy_Dragon", "ifShown": true}, {"goto": [8.6], "jumpAt": [-2.6]}]})";
+  const Ran shown = Drive(maybe, "save-maybe", (dir / "maybe.input").string());
+  EXPECT_EQ(shown.status, 0) << shown.log;
+  EXPECT_NE(shown.log.find("step 2 (goto [8.6]) ended at frame"), std::string::npos) << shown.log;
+
   // A route starts from a fresh save folder, so that its record replays the same way.
   fs::create_directories(dir / "used");
   std::ofstream(dir / "used" / "preferences.db") << "x";
   const Ran used = Drive(kRoute, "used", record);
   EXPECT_EQ(used.status, 2);
   EXPECT_NE(used.log.find("used is not empty: a route starts from a fresh one"), std::string::npos) << used.log;
+}
+
+// Right after a scene change the new scene fades in under a cover that takes
+// every touch. The meadow's route with the valley's first step straight after
+// the arrival: the driver presses the move button only once a touch reaches
+// it, so the hero walks off as the cover lifts instead of standing under a
+// finger the cover swallowed.
+TEST_F(RouteDriverTest, AStepRightAfterASceneChangePressesOnceTheFadeLifts) {
+  json route = json::parse(std::ifstream(fs::path(GAME_FIXTURE_DIR) / "play" / "routes" / "_Sample.route.json"));
+  json& steps = route["steps"];
+  ASSERT_EQ(steps.back(), (json{{"wait", 1}})) << "the meadow's route ends with a pause in Valley";
+  steps.back() = json{{"goto", {-1}}, {"budget", 600}};  // right of where the scene holds the hero before placing him
+  const std::string file = (dir / "arrive.route.json").string();
+  std::ofstream(file) << route.dump();
+  const Ran r = Drive(file, "save", (dir / "arrive.input").string());
+  EXPECT_EQ(r.status, 0) << r.log;
+  EXPECT_NE(r.log.find(" (goto [-1]) ended at frame"), std::string::npos) << r.log;
 }
 
 }  // namespace

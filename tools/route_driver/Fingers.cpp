@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "tools/route_driver/Sight.h"
 
 namespace route {
@@ -23,13 +24,36 @@ engine::RectTransform* ControlRect(const std::string& path) {
   return t->gameObject()->GetComponent<engine::RectTransform>();
 }
 
+bool Within(const engine::GameObject& o, const engine::GameObject& root) {
+  for (const engine::Transform* t = o.transform(); t; t = t->parent())
+    if (t->gameObject() == &root) return true;
+  return false;
+}
+
+// Whether a touch at `at` reaches `control`, as a player's finger would: the
+// top-most graphic there is the control, lies on it, or holds it (the move
+// pair's shared pad). A cover over the screen takes the touch instead, as the
+// fade of a scene's first second does.
+bool Reaches(Vector2 at, const engine::GameObject& control) {
+  const engine::UiSystem* ui = engine::UiSystem::Get();
+  if (!ui) return true;
+  const engine::GameObject* hit = ui->Raycast(at);
+  return hit && (Within(*hit, control) || Within(control, *hit));
+}
+
 // Whole pixels, so that the record holds exactly the point that was pressed.
 Vector2 Pixel(Vector2 p) { return {std::round(p.x), std::round(p.y)}; }
 
-std::optional<Vector2> PointOf(const std::string& path) {
+// Where a HUD control is shown, and whether a touch there reaches it now.
+struct ControlPoint {
+  Vector2 at;
+  bool reached = false;
+};
+std::optional<ControlPoint> PointOf(const std::string& path) {
   engine::RectTransform* r = ControlRect(path);
   if (!r) return std::nullopt;
-  return Pixel(r->ScreenPosition());
+  const Vector2 at = Pixel(r->ScreenPosition());
+  return ControlPoint{at, Reaches(at, *r->gameObject())};
 }
 
 const char* PathOf(Control c) {
@@ -65,16 +89,18 @@ bool Fingers::Move(int dir) {
   if (dir == moveDir_) return true;
   Lift(Control::Move);
   if (dir == 0) return true;
-  // Two buttons, or a floating joystick: the scene shows one.
-  if (auto button = PointOf(dir > 0 ? "MoveButtons/Right" : "MoveButtons/Left")) {
-    Down(Control::Move, *button);
-  } else if (auto rest = PointOf("JoystickArea/DefaultPosition")) {
-    Down(Control::Move, *rest);
-    const Vector2 pushed{rest->x + dir * kStickReach, rest->y};
+  // Two buttons, or a floating joystick: the scene shows one. A covered one is pressed on a later call.
+  auto button = PointOf(dir > 0 ? "MoveButtons/Right" : "MoveButtons/Left");
+  auto rest = button ? std::nullopt : PointOf("JoystickArea/DefaultPosition");
+  if (!button && !rest) return false;
+  if (!(button ? button : rest)->reached) return true;
+  if (button) {
+    Down(Control::Move, button->at);
+  } else {
+    Down(Control::Move, rest->at);
+    const Vector2 pushed{rest->at.x + dir * kStickReach, rest->at.y};
     engine::Input::InjectPointer(static_cast<int>(Index(Control::Move)), TouchPhase::Moved, pushed);
     at_[Index(Control::Move)] = pushed;
-  } else {
-    return false;
   }
   moveDir_ = dir;
   return true;
@@ -84,7 +110,7 @@ bool Fingers::Press(Control c) {
   if (Held(c)) return true;
   auto at = PointOf(PathOf(c));
   if (!at) return false;
-  Down(c, *at);
+  if (at->reached) Down(c, at->at);
   return true;
 }
 
@@ -98,7 +124,9 @@ std::optional<Vector2> ScreenPointOf(const std::string& nameOrPath) {
   engine::GameObject* o = FindObject(nameOrPath);
   engine::RectTransform* r = o ? o->GetComponent<engine::RectTransform>() : nullptr;
   if (!r) return std::nullopt;
-  return Pixel(r->ScreenPosition());
+  const Vector2 at = Pixel(r->ScreenPosition());
+  if (!Reaches(at, *o)) return std::nullopt;
+  return at;
 }
 
 }  // namespace route

@@ -15,7 +15,9 @@ enum class Control { Move, Jump, Attack, Dash, Skill, Tap };
 class Fingers {
  public:
   // Holds the move control toward `dir` (1 right, -1 left), or lets it go (0).
-  // False when the scene shows no move control.
+  // False when the scene shows no move control. A control a touch cannot
+  // reach yet (under a cover) is not pressed: moving() stays 0, Held() false,
+  // and a later call presses it.
   bool Move(int dir);
   int moving() const { return moveDir_; }
   // Presses or lifts an action button (not Move or Tap). False when the scene has no such control.
@@ -35,7 +37,7 @@ class Fingers {
 };
 
 // The screen point of a UI object that a touch can reach, or nothing when
-// no such object is shown.
+// no such object is shown or something covers it.
 std::optional<engine::Vector2> ScreenPointOf(const std::string& nameOrPath);
 
 }  // namespace route

@@ -20,12 +20,13 @@ using engine::LoadErrors;
 struct StepText {
   std::vector<float> to, jumpAt, range{0.3f, 1.5f};
   float tolerance = 0.3f, wait = 0;
+  bool ifShown = false;
   int jump = 1, dash = 1, skill = 1, frames = 0, budget = Step::kDefaultBudgetFrames;
   std::string strike, tap, type, hold, until;
   void Fields(FieldSet& f) {
     f("goto", to); f("tolerance", tolerance); f("jumpAt", jumpAt);
     f("jump", jump); f("dash", dash); f("skill", skill);
-    f("strike", strike); f("range", range); f("tap", tap); f("type", type); f("wait", wait);
+    f("strike", strike); f("range", range); f("ifShown", ifShown); f("tap", tap); f("type", type); f("wait", wait);
     f("until", until); f("hold", hold); f("frames", frames); f("budget", budget);
   }
 };
@@ -39,7 +40,7 @@ struct ActionForm {
 const ActionForm kForms[] = {
     {Action::Goto, "goto", {"tolerance", "jumpAt", "budget"}},
     {Action::Jump, "jump", {"budget"}},
-    {Action::Strike, "strike", {"range", "budget"}},
+    {Action::Strike, "strike", {"range", "ifShown", "budget"}},
     {Action::Dash, "dash", {"budget"}},
     {Action::Skill, "skill", {"budget"}},
     {Action::Tap, "tap", {"budget"}},
@@ -85,6 +86,7 @@ Step FromText(Action action, const StepText& t) {
   s.jumpAt = t.jumpAt;
   s.count = action == Action::Jump ? t.jump : action == Action::Dash ? t.dash : t.skill;
   s.range = t.range;
+  s.ifShown = t.ifShown;
   s.seconds = t.wait;
   s.frames = t.frames;
   s.budget = t.budget;

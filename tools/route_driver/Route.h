@@ -42,6 +42,7 @@ struct Step {
   int count = 1;                    // jump, dash, skill: presses
   std::string name;                 // strike: target; tap: UI object; hold: control; until: scene; type: text
   std::vector<float> range{0.3f, 1.5f};  // strike: nearest and farthest horizontal distance to hit from
+  bool ifShown = false;             // strike: done at once when the name shows nothing (a drop, a crawler)
   float seconds = 0;                // wait
   int frames = 0;                   // hold
   int budget = kDefaultBudgetFrames;

@@ -100,6 +100,8 @@ RouteDriver::Outcome RouteDriver::Strike(const Step& s, const HeroView& hero) {
   if (!target_) target_.emplace(s.name);
   const TargetView t = target_->See();
   if (!target_->named()) {
+    // What the road may or may not have left (a drop collected on the way, a crawler never dropped).
+    if (s.ifShown) return Outcome::Done;
     Fail("'" + s.name + "' names no object shown in the scene", hero);
     return Outcome::Going;
   }
@@ -117,7 +119,7 @@ RouteDriver::Outcome RouteDriver::Strike(const Step& s, const HeroView& hero) {
     fingers_.Move(toward);  // a touch toward it turns the hero
   } else {
     fingers_.Move(0);
-    if (sinceAttack_ >= kAttackGapFrames && fingers_.Press(Control::Attack)) {
+    if (sinceAttack_ >= kAttackGapFrames && fingers_.Press(Control::Attack) && fingers_.Held(Control::Attack)) {
       heldFrames_[static_cast<size_t>(Control::Attack)] = 0;
       sinceAttack_ = 0;
     }
@@ -130,10 +132,7 @@ RouteDriver::Outcome RouteDriver::Jumps(const Step& s, const HeroView& hero) {
   // The first press from the ground, each further one in the air.
   const bool ready = presses_ == 0 ? JumpReady(hero)
                                    : !fingers_.Held(Control::Jump) && sinceJump_ >= kDoubleJumpGapFrames;
-  if (ready) {
-    StartJump();
-    ++presses_;
-  }
+  if (ready && StartJump()) ++presses_;
   return Outcome::Going;
 }
 
@@ -145,6 +144,7 @@ RouteDriver::Outcome RouteDriver::Taps(Control c, const Step& s, const HeroView&
     Fail("the scene shows no such button", hero);
     return Outcome::Going;
   }
+  if (!fingers_.Held(c)) return Outcome::Going;  // covered: pressed once a touch reaches it
   heldFrames_[static_cast<size_t>(c)] = 0;
   sincePress_ = 0;
   ++presses_;
@@ -167,6 +167,7 @@ RouteDriver::Outcome RouteDriver::Hold(const Step& s) {
   if (presses_ == 0) {
     const bool shown = c ? fingers_.Press(*c) : fingers_.Move(s.name == "right" ? 1 : -1);
     if (!shown) Fail("the scene shows no " + s.name + " control", SeeHero());
+    if (shown && !(c ? fingers_.Held(*c) : fingers_.moving() != 0)) return Outcome::Going;  // covered
     holding_ = c ? *c : Control::Move;
     presses_ = 1;
     sincePress_ = 0;
@@ -201,10 +202,15 @@ bool RouteDriver::JumpReady(const HeroView& hero) const {
   return hero.grounded && !fingers_.Held(Control::Jump) && sinceJump_ >= kJumpRearmFrames;
 }
 
-void RouteDriver::StartJump() {
-  if (!fingers_.Press(Control::Jump)) return Fail("the scene shows no jump button", SeeHero());
+bool RouteDriver::StartJump() {
+  if (!fingers_.Press(Control::Jump)) {
+    Fail("the scene shows no jump button", SeeHero());
+    return false;
+  }
+  if (!fingers_.Held(Control::Jump)) return false;  // covered: a later frame presses it
   heldFrames_[static_cast<size_t>(Control::Jump)] = 0;
   sinceJump_ = 0;
+  return true;
 }
 
 void RouteDriver::LiftDue() {

@@ -59,7 +59,8 @@ class RouteDriver {
   // and over what blocks the way (except `ignore`).
   void Walk(int dir, const HeroView& hero, const engine::GameObject* ignore, const std::vector<float>* jumpAt);
   bool JumpReady(const HeroView& hero) const;
-  void StartJump();
+  // Presses jump; false when it was not pressed (covered, or no button: then the route fails).
+  bool StartJump();
   // Lifts the fingers whose press has lasted its time.
   void LiftDue();
   void Fail(const std::string& why, const std::optional<HeroView>& hero);
