@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/data/FieldSet.h"
@@ -25,6 +26,10 @@ int Text::Length() const {
 }
 
 std::vector<std::string> Text::Lines(int pixelSize, float wrapPixels) const {
+  return LinesOf(text, pixelSize, wrapPixels);
+}
+
+std::vector<std::string> Text::LinesOf(const std::string& text, int pixelSize, float wrapPixels) const {
   Graphics& g = Graphics::Get();
   std::vector<std::string> out;
   size_t begin = 0;
@@ -56,6 +61,18 @@ std::vector<std::string> Text::Lines(int pixelSize, float wrapPixels) const {
     begin = end + 1;
   }
   return out;
+}
+
+Text::Fit Text::FitOf(const std::string& s) const {
+  RectTransform* rt = rectTransform();
+  if (!rt) return {};
+  const UiRect r = rt->rect();
+  Graphics& g = Graphics::Get();
+  const std::vector<std::string> lines = LinesOf(s, fontSize, r.width);
+  float widest = 0;
+  for (const std::string& line : lines) widest = std::max(widest, g.MeasureText(line, fontSize).x);
+  const float height = static_cast<float>(g.LineHeight(fontSize)) * static_cast<float>(lines.size());
+  return {{widest, height}, {r.width, r.height}};
 }
 
 void Text::Draw(UiPainter& painter) {
