@@ -1,6 +1,5 @@
 #include "engine/ui/Text.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/data/FieldSet.h"
@@ -26,10 +25,10 @@ int Text::Length() const {
 }
 
 std::vector<std::string> Text::Lines(int pixelSize, float wrapPixels) const {
-  return LinesOf(text, pixelSize, wrapPixels);
+  return Wrap(text, pixelSize, wrap ? wrapPixels : 0);
 }
 
-std::vector<std::string> Text::LinesOf(const std::string& text, int pixelSize, float wrapPixels) const {
+std::vector<std::string> Text::Wrap(const std::string& text, int pixelSize, float wrapPixels) {
   Graphics& g = Graphics::Get();
   std::vector<std::string> out;
   size_t begin = 0;
@@ -37,7 +36,7 @@ std::vector<std::string> Text::LinesOf(const std::string& text, int pixelSize, f
     size_t end = text.find('\n', begin);
     if (end == std::string::npos) end = text.size();
     std::string para = text.substr(begin, end - begin);
-    if (!wrap || wrapPixels <= 0) {
+    if (wrapPixels <= 0) {
       out.push_back(para);
     } else {
       // Greedy: as many words as fit; a word wider than the line stands alone.
@@ -61,18 +60,6 @@ std::vector<std::string> Text::LinesOf(const std::string& text, int pixelSize, f
     begin = end + 1;
   }
   return out;
-}
-
-Text::Fit Text::FitOf(const std::string& s) const {
-  RectTransform* rt = rectTransform();
-  if (!rt) return {};
-  const UiRect r = rt->rect();
-  Graphics& g = Graphics::Get();
-  const std::vector<std::string> lines = LinesOf(s, fontSize, r.width);
-  float widest = 0;
-  for (const std::string& line : lines) widest = std::max(widest, g.MeasureText(line, fontSize).x);
-  const float height = static_cast<float>(g.LineHeight(fontSize)) * static_cast<float>(lines.size());
-  return {{widest, height}, {r.width, r.height}};
 }
 
 void Text::Draw(UiPainter& painter) {

@@ -36,20 +36,8 @@ class Text : public Graphic {
   int Length() const;
   // The lines the text is drawn in at `pixelSize`, broken at `wrapPixels` (0: no width limit).
   std::vector<std::string> Lines(int pixelSize, float wrapPixels) const;
-  // The lines `s` would be drawn in on this label.
-  std::vector<std::string> LinesOf(const std::string& s, int pixelSize, float wrapPixels) const;
-
-  // The room `s` takes on this label, laid out as drawing lays it out (its
-  // font size, its wrapping at the rect's width), against the rect's size;
-  // in canvas units, drawn at one pixel per unit as at the reference
-  // resolution. Nothing clips a label, so a text larger than its box spills
-  // over what lies around it.
-  struct Fit {
-    Vector2 needed;
-    Vector2 box;
-    bool fits() const { return needed.x <= box.x && needed.y <= box.y; }
-  };
-  Fit FitOf(const std::string& s) const;
+  // The lines `s` is drawn in at `pixelSize`, broken at `wrapPixels` (0: only at line breaks).
+  static std::vector<std::string> Wrap(const std::string& s, int pixelSize, float wrapPixels);
 };
 
 }  // namespace engine
