@@ -44,7 +44,8 @@ void CheckTextFits(const LabelBox& box, const LocalizedString& text, const std::
     const std::string s = *found + suffix;
     const Vector2 room = RoomFor(box, s);
     if (room.x <= box.size.x && room.y <= box.size.y) continue;
-    errors.Add(fmt::format("{}: '{}' in {} (\"{}\") takes {:.0f} x {:.0f} at font size {}{}; its box is {:.0f} x {:.0f}",
+    errors.Add(fmt::format("{}: '{}' in {} (\"{}\") takes {:.0f} x {:.0f} at font size {}{}; "
+                           "its box is {:.0f} x {:.0f}",
                            where, text.entry, locale.code, s, room.x, room.y, box.fontSize,
                            box.wrap ? ", wrapped" : "", box.size.x, box.size.y));
   }

@@ -50,8 +50,10 @@ void NoteBookTexts(const GameObject& object, const std::string& file, LoadErrors
   const std::string where = file + ": " + object.Path() + ".";
   if (const NPCUI* book = object.GetComponent<NPCUI>(); book && !N().book)
     if (auto box = OpenBookBox(*book)) N().book = box;
-  if (const auto* sage = object.GetComponent<NPC_TUTORIAL>()) NotePages(sage->localizedStrings, where + "NPC_TUTORIAL.localizedStrings");
-  if (const auto* guide = object.GetComponent<UIGuidStart>()) NotePages(guide->localizedStrings, where + "UIGuidStart.localizedStrings");
+  if (const auto* sage = object.GetComponent<NPC_TUTORIAL>())
+    NotePages(sage->localizedStrings, where + "NPC_TUTORIAL.localizedStrings");
+  if (const auto* guide = object.GetComponent<UIGuidStart>())
+    NotePages(guide->localizedStrings, where + "UIGuidStart.localizedStrings");
   if (const auto* npc = object.GetComponent<NPCGameObject>())
     N().pages.push_back({where + "NPCGameObject.localizedString", npc->localizedString});
   // An NPC with a panel of its own shows its lines on its own label.

@@ -72,8 +72,9 @@ TEST_P(LabelFitCheck, ALabelTooSmallForItsTextInSomeLocaleIsALoadError) {
   LoadErrors errors;
   CheckAllData(errors);
   std::vector<std::string> ours;
-  std::copy_if(errors.list.begin(), errors.list.end(), std::back_inserter(ours),
-               [](const std::string& e) { return e.find("LocalizeStringEvent.stringReference: '") != std::string::npos; });
+  std::copy_if(errors.list.begin(), errors.list.end(), std::back_inserter(ours), [](const std::string& e) {
+    return e.find("LocalizeStringEvent.stringReference: '") != std::string::npos;
+  });
   ASSERT_EQ(ours.size(), c.faults.size()) << errors.Joined();
   for (size_t i = 0; i < ours.size(); ++i) EXPECT_NE(ours[i].find(c.faults[i]), std::string::npos) << ours[i];
 }
