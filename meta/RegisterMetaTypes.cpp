@@ -1,6 +1,7 @@
 #include "meta/RegisterMetaTypes.h"
 
 #include "engine/data/Assets.h"
+#include "engine/data/DataCheck.h"
 #include "engine/data/TypeRegistry.h"
 #include "meta/account/AccountInfor.h"
 #include "meta/account/CheckDeviceLogin.h"
@@ -17,6 +18,7 @@
 #include "meta/lobby/LobbyManager.h"
 #include "meta/lobby/UIClearData.h"
 #include "meta/missions/DutyManager.h"
+#include "meta/missions/DutyTextCheck.h"
 #include "meta/missions/NewYearDuty.h"
 #include "meta/missions/NewYearGift.h"
 #include "meta/missions/SODuty.h"
@@ -24,6 +26,7 @@
 #include "meta/missions/UIDutyItem.h"
 #include "meta/missions/UIDutyReward.h"
 #include "meta/missions/UIDutyScene.h"
+#include "meta/panels/BookTextCheck.h"
 #include "meta/panels/ButtonImageControl.h"
 #include "meta/panels/ButtonScaleEffect.h"
 #include "meta/panels/ImageController.h"
@@ -93,6 +96,9 @@ void RegisterMetaTypes() {
   types.Register<NPCUI>("NPCUI");
   types.Register<UIGuidStart>("UIGuidStart");
   types.Register<UITelePost>("UITelePost");
+  engine::RegisterObjectCheck("mission texts fit", CheckDutyTexts);
+  engine::RegisterObjectCheck("dialogue texts fit", NoteBookTexts);
+  engine::RegisterDataCheck("dialogue texts fit", CheckBookTexts);
 }
 
 }  // namespace game

@@ -4,10 +4,13 @@
 #include "engine/data/DataCheck.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/locale/LabelFit.h"
 #include "engine/locale/LocalizationSettings.h"
 #include "engine/locale/LocalizeStringEvent.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/RunOptions.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 namespace {
@@ -29,6 +32,14 @@ void CheckStringReferences(LoadErrors& errors) {
   }
 }
 
+// A label kept in the selected locale holds its text in every locale.
+void CheckLocalizedLabel(const GameObject& go, const std::string& file, LoadErrors& errors) {
+  const Text* label = go.GetComponent<Text>();
+  const LocalizeStringEvent* localized = go.GetComponent<LocalizeStringEvent>();
+  if (!label || !localized || !HasKnownBox(*label)) return;
+  CheckLabelFits(*label, localized->StringReference(), file, "LocalizeStringEvent.stringReference", errors);
+}
+
 }  // namespace
 
 void RegisterLocaleTypes() {
@@ -37,6 +48,7 @@ void RegisterLocaleTypes() {
     LocalizationSettings::Check(errors);
     CheckStringReferences(errors);
   });
+  RegisterObjectCheck("localized labels fit", CheckLocalizedLabel);
 }
 
 // No frame step: texts change only when asked or when the locale changes.

@@ -218,6 +218,13 @@ std::string LocalizationSettings::GetString(const std::string& table, const std:
   return entry;
 }
 
+const std::string* LocalizationSettings::Find(const std::string& table, const std::string& entry,
+                                             const std::string& code) {
+  LocaleState& s = Ensure();
+  auto it = s.tables.find({table, code});
+  return it == s.tables.end() ? nullptr : it->second.Find(entry);
+}
+
 bool LocalizationSettings::HasTable(const std::string& table) { return Ensure().tableNames.count(table) > 0; }
 
 bool LocalizationSettings::HasEntry(const std::string& table, const std::string& entry) {

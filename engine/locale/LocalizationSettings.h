@@ -36,6 +36,8 @@ class LocalizationSettings {
   // The entry's text in the selected locale. A missing table or entry gives
   // the entry's key and logs one warning per table, entry and locale.
   static std::string GetString(const std::string& table, const std::string& entry);
+  // The entry's text in the locale of that code; null when it has none (no warning).
+  static const std::string* Find(const std::string& table, const std::string& entry, const std::string& code);
   // Whether some locale has a table of that name.
   static bool HasTable(const std::string& table);
   // Whether some locale's table of that name has the entry (once the tables

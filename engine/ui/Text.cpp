@@ -25,6 +25,10 @@ int Text::Length() const {
 }
 
 std::vector<std::string> Text::Lines(int pixelSize, float wrapPixels) const {
+  return Wrap(text, pixelSize, wrap ? wrapPixels : 0);
+}
+
+std::vector<std::string> Text::Wrap(const std::string& text, int pixelSize, float wrapPixels) {
   Graphics& g = Graphics::Get();
   std::vector<std::string> out;
   size_t begin = 0;
@@ -32,7 +36,7 @@ std::vector<std::string> Text::Lines(int pixelSize, float wrapPixels) const {
     size_t end = text.find('\n', begin);
     if (end == std::string::npos) end = text.size();
     std::string para = text.substr(begin, end - begin);
-    if (!wrap || wrapPixels <= 0) {
+    if (wrapPixels <= 0) {
       out.push_back(para);
     } else {
       // Greedy: as many words as fit; a word wider than the line stands alone.

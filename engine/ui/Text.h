@@ -36,6 +36,8 @@ class Text : public Graphic {
   int Length() const;
   // The lines the text is drawn in at `pixelSize`, broken at `wrapPixels` (0: no width limit).
   std::vector<std::string> Lines(int pixelSize, float wrapPixels) const;
+  // The lines `s` is drawn in at `pixelSize`, broken at `wrapPixels` (0: only at line breaks).
+  static std::vector<std::string> Wrap(const std::string& s, int pixelSize, float wrapPixels);
 };
 
 }  // namespace engine

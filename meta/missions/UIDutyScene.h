@@ -1,7 +1,8 @@
 #pragma once
 // A group header of the mission panel: its title and the arrow that shows
 // whether the group is collapsed (90 degrees) or open (0). A press opens or
-// collapses the group's rows.
+// collapses the group's rows. A title that names an entry of the string
+// table ("Scene_Valley") is shown in the selected locale.
 #include <string>
 
 #include "core/foundation/TypeResourcesSceneDuty.h"
@@ -15,6 +16,7 @@ using namespace engine;
 class UIDutyScene : public Behaviour {
  public:
   static constexpr float kCollapsedDegrees = 90;
+  static constexpr const char* kTable = "Table";
 
   bool active = true;  // collapsed: the next press opens the group
   TypeResourcesSceneDuty typeResourcesSceneDuty = TypeResourcesSceneDuty::No_Scene;
@@ -31,6 +33,7 @@ class UIDutyScene : public Behaviour {
   void Click();
 
  private:
+  static void ShowTitle(Text& label, const std::string& name);
   void SetArrow(float degrees);
 };
 

@@ -7,6 +7,7 @@
 
 #include "core/save/DataManager.h"
 #include "core/save/SaveJson.h"
+#include "engine/locale/LocalizationSettings.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
 #include "engine/store/Preferences.h"
@@ -228,6 +229,27 @@ TEST_F(MissionTest, AReportAdvancesEveryOpenUnfinishedMissionOfItsKindThatHasARo
   EXPECT_EQ(Missions().ProcessDuty(Duty::Duty_Collection_Bone, 1), IDutyService::kNotTaken)
       << "advanced, but its row belongs to no group";
   EXPECT_EQ(bone->processCurrent, 1);
+}
+
+// The shipped groups are titled by entries of the string table: a header
+// reads in the selected locale and follows a change of it, while a title
+// that names no entry is shown as it is.
+TEST_F(MissionTest, AGroupTitleReadsInTheSelectedLocale) {
+  PlantSlot([](DataManager& s) {
+    s.SaveDuty(Duty::Duty_Collection_Stone, 0, 3);
+    s.EndStart();
+  });
+  StartSample();
+  TapUi("MetaHud/MissionButton");
+  ASSERT_TRUE(Missions().PanelShown());
+  UIDutyScene& header = *Missions().dutyInfors.at(0).uIDutyScene;
+  EXPECT_EQ(header.textName->text, "Valley");
+  engine::LocalizationSettings::SetSelectedLocale("fr");
+  EXPECT_EQ(header.textName->text, "Vallée");
+  header.Init(TypeResourcesSceneDuty::Valley, "Les Hauts");
+  EXPECT_EQ(header.textName->text, "Les Hauts");
+  engine::LocalizationSettings::SetSelectedLocale("en");
+  EXPECT_EQ(header.textName->text, "Les Hauts") << "a plain title does not follow the locale";
 }
 
 // The stone mission at 2 of 3: one more stone finishes it; the panel opens

@@ -10,6 +10,7 @@
 #include "engine/locale/LocalizationSettings.h"
 #include "engine/locale/LocalizeStringEvent.h"
 #include "engine/locale/StringTable.h"
+#include "engine/render/Graphics.h"
 #include "engine/runtime/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
@@ -250,6 +251,20 @@ TEST_F(LocaleTest, TheGamesTablesLoadCleanAndEveryLocaleHasEveryEntry) {
       EXPECT_EQ(log.Count(LogLevel::Warning), 0) << entry << " in " << locales[i].code;
     }
   }
+}
+
+// French sets a space before ? ! : and ; : in the game's tables a no-break
+// one, so that a label broken into lines never starts a line with the sign.
+TEST_F(LocaleTest, TheGamesFrenchKeepsEachPunctuationSignOnTheLineOfItsWord) {
+  std::ifstream in(DataPath("locale/Table.fr.json"));
+  const Json table = Json::parse(in);
+  for (const auto& [entry, text] : table.items())
+    for (const char* sign : {" ?", " !", " :", " ;"})
+      EXPECT_EQ(text.get<std::string>().find(sign), std::string::npos) << entry << ": " << text;
+
+  const float room = Graphics::Get().MeasureText("Se déconnecter", 22).x + 2;
+  EXPECT_EQ(Text::Wrap("Se déconnecter ?", 22, room).back(), "?") << "a plain space lets the sign fall alone";
+  EXPECT_EQ(Text::Wrap("Se déconnecter\u00a0?", 22, room).back(), "déconnecter\u00a0?");
 }
 
 }  // namespace
