@@ -9,7 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,6 +17,7 @@
 #include "core/save/PositionPlayer.h"
 #include "core/save/TelePost.h"
 #include "core/services/LoadSceneGameObject.h"
+#include "meta/panels/UITelePost.h"
 #include "play/camera/CameraFollowPlayer.h"
 #include "play/enemies/EnemyCore.h"
 #include "play/player/PlayerInfor.h"
@@ -168,6 +169,23 @@ TEST_P(LevelEntryTest, EveryEntryIsGroundInViewWithItsLimitsAndACheckpointNear) 
         EXPECT_GT(std::hypot(p.x - hero.x, p.y - hero.y), kClearOfEnemies) << enemy->gameObject()->name;
       }
   }
+}
+
+// The teleport map, the same in every scene, has a row for each scene with a post and none for a scene
+// without: a row that no post can unlock would stay locked for good.
+TEST_F(PlayTest, TheMapHasARowForEachLevelWithAPostAndNoOther) {
+  std::vector<std::string> withPost;
+  for (Scene scene : kRoad) {
+    ASSERT_TRUE(SceneManager::LoadSceneNow(std::string(ToString(scene))));
+    if (!FindObjectsOfType<GateMove>(true).empty()) withPost.emplace_back(ToString(scene));
+  }
+  const std::vector<UITelePost*> maps = FindObjectsOfType<UITelePost>(true);
+  ASSERT_EQ(maps.size(), 1u);
+  std::vector<std::string> rows;
+  for (const UITelePost::ListUITele& row : maps[0]->listUITeles) rows.emplace_back(ToString(row.typeResourcesScenes));
+  std::sort(rows.begin(), rows.end());
+  std::sort(withPost.begin(), withPost.end());
+  EXPECT_EQ(rows, withPost);
 }
 
 std::string NameOf(const ::testing::TestParamInfo<size_t>& info) { return std::string(ToString(kRoad[info.param])); }
