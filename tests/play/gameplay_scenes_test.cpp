@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "core/services/AudioManager.h"
 #include "core/services/EffectManager.h"
@@ -12,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "play/items/ItemManager.h"
+#include "play/player/PlayerAudio.h"
 #include "tests/play/PlayTest.h"
 
 namespace game::test {
@@ -87,6 +89,44 @@ TEST_P(GameplaySceneTest, StartsWithItsManagersInOrderAndNoComplaint) {
     EXPECT_EQ(std::count(drops->typeResourcesItems.begin(), drops->typeResourcesItems.end(), kind), 1)
         << static_cast<int>(kind);
   EXPECT_EQ(drops->objects.size(), drops->objectsOld.size());
+}
+
+// Every sound the game names is heard in every gameplay scene, and the music is the scene's own. The hero's
+// strokes, jumps, dash, hurt and death come from its own bank; every other kind from the sound service, with
+// or without its cooldown, whichever table the scene lists it in.
+TEST_P(GameplaySceneTest, EverySoundKindIsHeardAndTheMusicIsTheScenesOwn) {
+  using Kind = TypeResourcesAudio;
+  const std::string name(ToString(GetParam()));
+  ASSERT_TRUE(SceneManager::LoadSceneNow(name));
+  Step(1);
+  AudioManager* sound = AudioManager::Instance();
+  ASSERT_NE(sound, nullptr);
+  ASSERT_TRUE(sound->audioBackground && sound->audioBackground->clip);
+  ASSERT_TRUE(sound->audioBackgroundFight && sound->audioBackgroundFight->clip);
+  EXPECT_EQ(sound->audioBackground->clip->assetName, name + "_MusicNormal");
+  EXPECT_EQ(sound->audioBackgroundFight->clip->assetName, name + "_MusicFight");
+
+  const PlayerAudio* bank = GameObject::Find("Player")->GetComponentInChildren<PlayerAudio>(true);
+  ASSERT_NE(bank, nullptr);
+  for (Kind kind : {Kind::Attack, Kind::Attack_Effect, Kind::Jump, Kind::DoubleJump, Kind::Dash, Kind::Hurt,
+                     Kind::Death}) {
+    const auto entry = std::find_if(bank->audioInfors.begin(), bank->audioInfors.end(),
+                                    [&](const PlayerAudio::AudioInfor& e) { return e.typeResourcesAudio == kind; });
+    ASSERT_NE(entry, bank->audioInfors.end()) << "the hero's bank has no sound " << static_cast<int>(kind);
+    EXPECT_TRUE(entry->audioSource && entry->audioSource->clip) << static_cast<int>(kind);
+  }
+  for (Kind kind : {Kind::Skill, Kind::Item, Kind::Recover, Kind::Destroy, Kind::Click, Kind::ClickBuy,
+                     Kind::ImpactHit, Kind::Teleport, Kind::SavaData, Kind::Light, Kind::Sword, Kind::OpenBook,
+                     Kind::CloseBook, Kind::Door, Kind::Audio_Skill_1, Kind::Audio_Skill_1_Impact,
+                     Kind::Audio_Skill_3, Kind::Audio_Skill_3_Impact, Kind::Audio_Skill_5,
+                     Kind::Audio_Skill_5_Impact, Kind::Audio_Pet_Skill_Impact}) {
+    Audio().ClearCalls();
+    sound->SpawnAudio(kind);
+    sound->SpawnAudioOneShot(kind);
+    const auto starts = Audio().Starts();
+    EXPECT_TRUE(std::any_of(starts.begin(), starts.end(), [](const AudioCall& c) { return !c.clip.empty(); }))
+        << "nothing sounds for kind " << static_cast<int>(kind);
+  }
 }
 
 TEST_F(PlayTest, PlayTimeNeverGoesBackwardsAcrossRealSceneLoads) {
