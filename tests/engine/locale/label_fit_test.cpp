@@ -13,6 +13,7 @@
 
 #include "engine/data/DataCheck.h"
 #include "engine/runtime/Application.h"
+#include "tests/support/ContentFolder.h"
 #include "tests/support/EngineTest.h"
 
 namespace engine::test {
@@ -63,11 +64,7 @@ TEST_P(LabelFitCheck, ALabelTooSmallForItsTextInSomeLocaleIsALoadError) {
       {"locale/Table.fr.json", kFrench},
       {"scenes/Level.scene.json", SceneWith(Label("Label", Sized(240, 40), false))}};
   for (auto& [path, text] : c.files) files[path] = text;
-  for (auto& [path, text] : files) {
-    std::filesystem::create_directories(std::filesystem::path(root + "/" + path).parent_path());
-    std::ofstream(root + "/" + path) << text;
-  }
-  Application::SetContentDirectory(root);
+  UseContentFolder(root, files);
 
   LoadErrors errors;
   CheckAllData(errors);

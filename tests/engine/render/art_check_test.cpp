@@ -11,6 +11,7 @@
 #include "engine/data/DataCheck.h"
 #include "engine/render/Sprite.h"
 #include "engine/runtime/Application.h"
+#include "tests/support/ContentFolder.h"
 #include "tests/support/EngineTest.h"
 
 namespace engine::test {
@@ -61,20 +62,8 @@ TEST_P(ArtCheck, RefusesWorldSpritesOfOneFlatColour) {
                                               {"sprites/Shaded.sprite.txt", kShaded},
                                               {"scenes/Level.scene.json", SceneDrawing("Shaded")}};
   for (auto& [path, text] : c.files) files[path] = text;
-  for (auto& [path, text] : files) {
-    std::filesystem::create_directories(std::filesystem::path(root + "/" + path).parent_path());
-    std::ofstream(root + "/" + path) << text;
-  }
-  Application::SetContentDirectory(root);
-
-  LoadErrors errors;
-  const int n = CheckAllData(errors);
-  if (std::string(c.fault).empty()) {
-    EXPECT_EQ(n, 0) << errors.Joined();
-  } else {
-    ASSERT_EQ(n, 1) << errors.Joined();
-    EXPECT_NE(errors.list[0].find(c.fault), std::string::npos) << errors.list[0];
-  }
+  UseContentFolder(root, files);
+  ExpectOneFaultOrNone(c.fault);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -14,6 +14,7 @@
 #include "engine/data/DataCheck.h"
 #include "engine/runtime/Application.h"
 #include "tests/play/PlayTest.h"
+#include "tests/support/ContentFolder.h"
 
 namespace game::test {
 namespace {
@@ -97,20 +98,8 @@ TEST_P(FrameCheck, AnObjectWithoutItsFramesIsALoadError) {
       {"locale/Table.en.json", R"({"Hello": "Hello"})"},
       {"scenes/Level.scene.json", R"({"objects": [)" + c.object + "]}"}};
   for (auto& [name, text] : c.clips) files["animations/" + name + ".json"] = text;
-  for (auto& [path, text] : files) {
-    std::filesystem::create_directories(std::filesystem::path(root + "/" + path).parent_path());
-    std::ofstream(root + "/" + path) << text;
-  }
-  Application::SetContentDirectory(root);
-
-  LoadErrors errors;
-  const int n = CheckAllData(errors);
-  if (std::string(c.fault).empty()) {
-    EXPECT_EQ(n, 0) << errors.Joined();
-  } else {
-    ASSERT_EQ(n, 1) << errors.Joined();
-    EXPECT_NE(errors.list[0].find(c.fault), std::string::npos) << errors.list[0];
-  }
+  engine::test::UseContentFolder(root, files);
+  engine::test::ExpectOneFaultOrNone(c.fault);
 }
 
 const std::string kBossClips = Controller({{"idle", 2, true}, {"hurt", 1, false}});
