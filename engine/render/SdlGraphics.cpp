@@ -56,7 +56,36 @@ void SetBlitterTexels(SDL_Vertex (&tri)[3], float SDL_FPoint::*axis, int size) {
   }
 }
 
+// Scaled copies not drawn for this many frames are dropped (checked every kScaledSweepFrames).
+constexpr int64_t kScaledKeepFrames = 120;
+constexpr int64_t kScaledSweepFrames = 60;
+
+void SetTextureState(SDL_Texture* t, const DrawOptions& o) {
+  SDL_SetTextureColorMod(t, ToByte(o.tint.r), ToByte(o.tint.g), ToByte(o.tint.b));
+  SDL_SetTextureAlphaMod(t, ToByte(o.tint.a));
+  SDL_SetTextureBlendMode(t, ToSdl(o.blend));
+}
+
+// Mirrors the pixels of a 32-bit surface in place.
+void Mirror(SDL_Surface* s, bool flipX, bool flipY) {
+  auto* rows = static_cast<uint8_t*>(s->pixels);
+  for (int y = 0; flipX && y < s->h; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(rows + static_cast<ptrdiff_t>(y) * s->pitch);
+    std::reverse(row, row + s->w);
+  }
+  for (int y = 0; flipY && y < s->h / 2; ++y)
+    std::swap_ranges(rows + static_cast<ptrdiff_t>(y) * s->pitch, rows + static_cast<ptrdiff_t>(y) * s->pitch + s->w * 4,
+                     rows + static_cast<ptrdiff_t>(s->h - 1 - y) * s->pitch);
+}
+
 }  // namespace
+
+size_t SdlGraphics::ScaledKeyHash::operator()(const ScaledKey& k) const {
+  size_t h = std::hash<uint64_t>{}(k.texture * 31 + k.version);
+  for (int v : {k.x, k.y, k.w, k.h, k.width, k.height, (k.flipX ? 1 : 0) | (k.flipY ? 2 : 0)})
+    h = h * 1000003u ^ static_cast<size_t>(v);
+  return h;
+}
 
 std::unique_ptr<SdlGraphics> SdlGraphics::OpenWindow(int width, int height, const std::string& title,
                                                       std::string& error) {
@@ -129,6 +158,7 @@ bool SdlGraphics::Setup(std::string& error) {
 SdlGraphics::~SdlGraphics() {
   // Destroying the renderer frees every texture made with it.
   textures_.clear();
+  scaled_.clear();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   if (surface_) SDL_FreeSurface(surface_);
@@ -167,6 +197,11 @@ SDL_Texture* SdlGraphics::Upload(const Texture& texture) {
 }
 
 void SdlGraphics::ForgetTexture(uint64_t id) {
+  std::erase_if(scaled_, [id](const auto& entry) {
+    if (entry.first.texture != id) return false;
+    SDL_DestroyTexture(entry.second.texture);
+    return true;
+  });
   auto it = textures_.find(id);
   if (it == textures_.end()) return;
   if (it->second.texture) SDL_DestroyTexture(it->second.texture);
@@ -175,15 +210,28 @@ void SdlGraphics::ForgetTexture(uint64_t id) {
 
 void SdlGraphics::DrawTexture(const Texture& texture, RectF source, RectF dest, const DrawOptions& o) {
   if (dest.w <= 0 || dest.h <= 0 || o.tint.a <= 0) return;
-  SDL_Texture* t = Upload(texture);
-  if (!t) return;
-  SDL_SetTextureColorMod(t, ToByte(o.tint.r), ToByte(o.tint.g), ToByte(o.tint.b));
-  SDL_SetTextureAlphaMod(t, ToByte(o.tint.a));
-  SDL_SetTextureBlendMode(t, ToSdl(o.blend));
   SDL_Rect src{0, 0, texture.width(), texture.height()};
   if (source.w > 0 && source.h > 0)
     src = SDL_Rect{static_cast<int>(source.x), static_cast<int>(source.y), static_cast<int>(source.w),
                    static_cast<int>(source.h)};
+  // SDL's software renderer copies to whole pixels, each of x, y, w and h cut to an integer.
+  const int w = static_cast<int>(dest.w), h = static_cast<int>(dest.h);
+  const bool reshaped = w != src.w || h != src.h || o.flipX || o.flipY;
+  // Offscreen (no window scale), unturned and unclipped, a scaled or mirrored copy is drawn from one made once.
+  if (surface_ && o.angle == 0 && !clipped_ && reshaped && w > 0 && h > 0 &&
+      static_cast<int64_t>(w) * h <= 4LL * width_ * height_) {
+    const ScaledKey key{texture.id(), texture.version(), src.x, src.y, src.w, src.h, w, h, o.flipX, o.flipY};
+    if (SDL_Texture* t = ScaledCopy(texture, key)) {
+      SetTextureState(t, o);
+      const SDL_Rect whole{0, 0, w, h};
+      const SDL_FRect dst{dest.x, dest.y, static_cast<float>(w), static_cast<float>(h)};
+      SDL_RenderCopyF(renderer_, t, &whole, &dst);
+      return;
+    }
+  }
+  SDL_Texture* t = Upload(texture);
+  if (!t) return;
+  SetTextureState(t, o);
   SDL_FRect dst{dest.x, dest.y, dest.w, dest.h};
   if (o.angle == 0 && !o.flipX && !o.flipY) {
     SDL_RenderCopyF(renderer_, t, &src, &dst);
@@ -192,6 +240,44 @@ void SdlGraphics::DrawTexture(const Texture& texture, RectF source, RectF dest, 
   SDL_FPoint centre{o.origin.x * dest.w, o.origin.y * dest.h};
   int flip = (o.flipX ? SDL_FLIP_HORIZONTAL : 0) | (o.flipY ? SDL_FLIP_VERTICAL : 0);
   SDL_RenderCopyExF(renderer_, t, &src, &dst, o.angle, &centre, static_cast<SDL_RendererFlip>(flip));
+}
+
+// SDL's software renderer scales a copy texel by texel through its slowest blitters each time (and one reaching
+// past the frame's edge through a surface made for that copy alone), while a copy of the texture's own size goes
+// through its fast ones. So a part drawn at another size, or mirrored, is scaled here once, as SDL scales it
+// (nearest texel, the same stretch), and kept while it is drawn: the pixels are SDL's own.
+SDL_Texture* SdlGraphics::ScaledCopy(const Texture& texture, const ScaledKey& key) {
+  if (auto it = scaled_.find(key); it != scaled_.end()) {
+    it->second.lastDrawn = frame_;
+    return it->second.texture;
+  }
+  const Image part = texture.image().Crop(IntRect{key.x, key.y, key.w, key.h});
+  if (part.width != key.w || part.height != key.h) return nullptr;  // a part reaching out of the texture
+  SDL_Surface* from = SDL_CreateRGBSurfaceWithFormat(0, part.width, part.height, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, key.width, key.height, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Texture* t = nullptr;
+  if (from && to) {
+    SDL_ConvertPixels(part.width, part.height, SDL_PIXELFORMAT_RGBA32, part.rgba.data(), part.width * 4,
+                      SDL_PIXELFORMAT_ARGB8888, from->pixels, from->pitch);
+    SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+    if (SDL_BlitScaled(from, nullptr, to, nullptr) == 0) {
+      Mirror(to, key.flipX, key.flipY);
+      t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, key.width, key.height);
+      if (t) SDL_UpdateTexture(t, nullptr, to->pixels, to->pitch);
+    }
+  }
+  SDL_FreeSurface(from);
+  SDL_FreeSurface(to);
+  if (t) scaled_[key] = Scaled{t, frame_};
+  return t;
+}
+
+void SdlGraphics::DropUnusedScaledCopies() {
+  std::erase_if(scaled_, [this](const auto& entry) {
+    if (frame_ - entry.second.lastDrawn < kScaledKeepFrames) return false;
+    SDL_DestroyTexture(entry.second.texture);
+    return true;
+  });
 }
 
 void SdlGraphics::FillRect(RectF rect, Color color, BlendMode blend) {
@@ -255,6 +341,7 @@ void SdlGraphics::DrawLooseTriangles(SDL_Texture* t, const Texture& texture, std
 }
 
 void SdlGraphics::SetClip(const RectF* rect) {
+  clipped_ = rect != nullptr;
   if (!rect) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;
@@ -265,9 +352,11 @@ void SdlGraphics::SetClip(const RectF* rect) {
 }
 
 void SdlGraphics::BeginFrame(Color clear) {
+  if (++frame_ % kScaledSweepFrames == 0) DropUnusedScaledCopies();
   SDL_SetRenderTarget(renderer_, nullptr);
   inLayer_ = false;
   SDL_RenderSetClipRect(renderer_, nullptr);
+  clipped_ = false;
   if (window_) {
     // The letterbox bars outside the frame stay black.
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);

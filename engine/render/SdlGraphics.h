@@ -49,6 +49,23 @@ class SdlGraphics : public Graphics {
   bool Setup(std::string& error);
   void DrawLooseTriangles(SDL_Texture* t, const Texture& texture, std::span<const SDL_Vertex> vertices,
                           std::span<const int> indices);
+  // The part `source` of `texture` scaled to w x h (and mirrored), made once and kept while drawn (ScaledCopy).
+  struct ScaledKey {
+    uint64_t texture = 0, version = 0;
+    int x = 0, y = 0, w = 0, h = 0;  // the part of the texture
+    int width = 0, height = 0;       // the copy
+    bool flipX = false, flipY = false;
+    bool operator==(const ScaledKey&) const = default;
+  };
+  struct ScaledKeyHash {
+    size_t operator()(const ScaledKey& k) const;
+  };
+  struct Scaled {
+    SDL_Texture* texture = nullptr;
+    int64_t lastDrawn = 0;  // frame number
+  };
+  SDL_Texture* ScaledCopy(const Texture& texture, const ScaledKey& key);
+  void DropUnusedScaledCopies();
   struct Uploaded {
     SDL_Texture* texture = nullptr;
     uint64_t version = 0;
@@ -64,6 +81,9 @@ class SdlGraphics : public Graphics {
   // SDL's software renderer, whose triangle blitter needs texel coordinates of its own (DrawLooseTriangles).
   bool softwareTriangles_ = false;
   std::unordered_map<uint64_t, Uploaded> textures_;
+  std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> scaled_;
+  int64_t frame_ = 0;
+  bool clipped_ = false;  // a clip rect is set
 };
 
 }  // namespace engine
