@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -76,6 +77,20 @@ void Mirror(SDL_Surface* s, bool flipX, bool flipY) {
   for (int y = 0; flipY && y < s->h / 2; ++y)
     std::swap_ranges(rows + static_cast<ptrdiff_t>(y) * s->pitch, rows + static_cast<ptrdiff_t>(y) * s->pitch + s->w * 4,
                      rows + static_cast<ptrdiff_t>(s->h - 1 - y) * s->pitch);
+}
+
+// SDL's software multiply fill: every pixel's red, green and blue times the colour's over 255 (integer division),
+// its alpha kept. Here byte by byte against a row of factors laid out as pixels (alpha's factor 255 keeps it),
+// which the compiler turns into vector code; SDL's own goes through a macro per pixel.
+void MultiplyFill(SDL_Surface* s, const SDL_Rect& r, Uint8 red, Uint8 green, Uint8 blue) {
+  const uint32_t factor = 0xFF000000u | uint32_t{red} << 16 | uint32_t{green} << 8 | blue;
+  const size_t bytes = static_cast<size_t>(r.w) * 4;
+  std::vector<uint8_t> factors(bytes);
+  for (size_t i = 0; i < bytes; i += 4) std::memcpy(&factors[i], &factor, 4);
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    uint8_t* p = static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch + static_cast<ptrdiff_t>(r.x) * 4;
+    for (size_t i = 0; i < bytes; ++i) p[i] = static_cast<uint8_t>(uint16_t(p[i] * factors[i]) / 255);
+  }
 }
 
 }  // namespace
@@ -282,6 +297,15 @@ void SdlGraphics::DropUnusedScaledCopies() {
 
 void SdlGraphics::FillRect(RectF rect, Color color, BlendMode blend) {
   if (rect.w <= 0 || rect.h <= 0) return;
+  if (surface_ && !inLayer_ && !clipped_ && blend == BlendMode::Multiply) {
+    // The frame's surface, unclipped: the rect as SDL cuts it, to the frame, multiplied here (MultiplyFill).
+    SDL_Rect r{static_cast<int>(rect.x), static_cast<int>(rect.y), std::max(static_cast<int>(rect.w), 1),
+               std::max(static_cast<int>(rect.h), 1)};
+    const SDL_Rect frame{0, 0, surface_->w, surface_->h};
+    SDL_RenderFlush(renderer_);
+    if (SDL_IntersectRect(&r, &frame, &r)) MultiplyFill(surface_, r, ToByte(color.r), ToByte(color.g), ToByte(color.b));
+    return;
+  }
   SDL_SetRenderDrawBlendMode(renderer_, ToSdl(blend));
   SetDrawColor(renderer_, color);
   SDL_FRect r{rect.x, rect.y, rect.w, rect.h};
