@@ -93,6 +93,22 @@ void MultiplyFill(SDL_Surface* s, const SDL_Rect& r, Uint8 red, Uint8 green, Uin
   }
 }
 
+// `adds` and `leaves` (bytes of rows of at.w pixels, SdlGraphics::QuadCopy) over the pixels of `at` within
+// `visible`: each byte of the frame becomes what the texel adds plus the frame's byte times its share over 255, in
+// vector code.
+void BlendOnto(SDL_Surface* s, const uint8_t* adds, const uint8_t* leaves, const SDL_Rect& at, const SDL_Rect& visible) {
+  SDL_Rect r;
+  if (!SDL_IntersectRect(&at, &visible, &r)) return;
+  const size_t bytes = static_cast<size_t>(r.w) * 4;
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    uint8_t* d = static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch + static_cast<ptrdiff_t>(r.x) * 4;
+    const size_t from = (static_cast<size_t>(y - at.y) * static_cast<size_t>(at.w) + static_cast<size_t>(r.x - at.x)) * 4;
+    const uint8_t* add = adds + from;
+    const uint8_t* leave = leaves + from;
+    for (size_t i = 0; i < bytes; ++i) d[i] = static_cast<uint8_t>(add[i] + uint16_t(leave[i] * d[i]) / 255);
+  }
+}
+
 }  // namespace
 
 size_t SdlGraphics::ScaledKeyHash::operator()(const ScaledKey& k) const {
@@ -100,6 +116,12 @@ size_t SdlGraphics::ScaledKeyHash::operator()(const ScaledKey& k) const {
   for (int v : {k.x, k.y, k.w, k.h, k.width, k.height, (k.flipX ? 1 : 0) | (k.flipY ? 2 : 0)})
     h = h * 1000003u ^ static_cast<size_t>(v);
   return h;
+}
+
+size_t SdlGraphics::QuadKeyHash::operator()(const QuadKey& k) const {
+  size_t h = std::hash<uint64_t>{}(k.texture * 31 + k.version);
+  for (int v : k.corners) h = h * 1000003u ^ static_cast<size_t>(v);
+  return h * 1000003u ^ static_cast<size_t>(k.width * 65536 + k.height);
 }
 
 std::unique_ptr<SdlGraphics> SdlGraphics::OpenWindow(int width, int height, const std::string& title,
@@ -174,6 +196,7 @@ SdlGraphics::~SdlGraphics() {
   // Destroying the renderer frees every texture made with it.
   textures_.clear();
   scaled_.clear();
+  quads_.clear();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   if (surface_) SDL_FreeSurface(surface_);
@@ -217,6 +240,7 @@ void SdlGraphics::ForgetTexture(uint64_t id) {
     SDL_DestroyTexture(entry.second.texture);
     return true;
   });
+  std::erase_if(quads_, [id](const auto& entry) { return entry.first.texture == id; });
   auto it = textures_.find(id);
   if (it == textures_.end()) return;
   if (it->second.texture) SDL_DestroyTexture(it->second.texture);
@@ -293,6 +317,7 @@ void SdlGraphics::DropUnusedScaledCopies() {
     SDL_DestroyTexture(entry.second.texture);
     return true;
   });
+  std::erase_if(quads_, [this](const auto& entry) { return frame_ - entry.second.lastDrawn >= kScaledKeepFrames; });
 }
 
 void SdlGraphics::FillRect(RectF rect, Color color, BlendMode blend) {
@@ -330,7 +355,7 @@ void SdlGraphics::DrawTriangles(const Texture* texture, std::span<const Vertex> 
     v[i].color = SDL_Color{ToByte(s.color.r), ToByte(s.color.g), ToByte(s.color.b), ToByte(s.color.a)};
     v[i].tex_coord = SDL_FPoint{s.uv.x, s.uv.y};
   }
-  if (t && softwareTriangles_) return DrawLooseTriangles(t, *texture, v, indices);
+  if (t && softwareTriangles_) return DrawLooseTriangles(t, *texture, v, indices, blend);
   SDL_RenderGeometry(renderer_, t, v.data(), static_cast<int>(v.size()), indices.data(),
                      static_cast<int>(indices.size() / 3 * 3));
 }
@@ -340,7 +365,7 @@ void SdlGraphics::DrawTriangles(const Texture* texture, std::span<const Vertex> 
 // set for that blitter, and goes alone, so SDL never takes two of them for a rect to copy with the coordinates as
 // given; its texture carries a last column and row more, so the corners moved out stay inside it.
 void SdlGraphics::DrawLooseTriangles(SDL_Texture* t, const Texture& texture, std::span<const SDL_Vertex> vertices,
-                                     std::span<const int> indices) {
+                                     std::span<const int> indices, BlendMode blend) {
   const size_t count = indices.size() / 3 * 3;
   // What SDL refuses (and then draws nothing of) is refused here too.
   const auto badIndex = [&](int i) { return i < 0 || static_cast<size_t>(i) >= vertices.size(); };
@@ -358,10 +383,108 @@ void SdlGraphics::DrawLooseTriangles(SDL_Texture* t, const Texture& texture, std
     SetBlitterTexels(tri, &SDL_FPoint::y, texture.height());
     loose.insert(loose.end(), tri, tri + 3);
   }
+  if (loose.size() == 6 && DrawQuadFromCopy(t, texture, loose, blend)) return;
   std::vector<int> order(loose.size());
   std::iota(order.begin(), order.end(), 0);
   SDL_RenderGeometry(renderer_, t, loose.data(), static_cast<int>(loose.size()), order.data(),
                      static_cast<int>(order.size()));
+}
+
+// SDL's triangle blitter works out each pixel's texel with two 64-bit divisions and blends it on its slowest path:
+// a UI image of 100 x 100 pixels cost more than the whole tile layer. Offscreen, outside a layer, a quad of one
+// colour blended as transparency is drawn once by that blitter, as a plain copy, into a picture of its box (the
+// texels it picks depend only on the corners' places relative to one another), and that picture is then blended
+// onto the frame here with the blitter's own arithmetic (BlendOnto): SDL's texels, SDL's sums.
+bool SdlGraphics::DrawQuadFromCopy(SDL_Texture* t, const Texture& texture, std::span<const SDL_Vertex> loose,
+                                   BlendMode blend) {
+  if (!surface_ || inLayer_ || blend != BlendMode::Alpha) return false;
+  const SDL_Color c = loose[0].color;
+  for (const SDL_Vertex& v : loose)
+    if (v.color.r != c.r || v.color.g != c.g || v.color.b != c.b || v.color.a != c.a) return false;
+  // As SDL's software renderer takes them: whole pixels and whole texels of the padded texture, cut toward zero.
+  int px[6], py[6];
+  for (int k = 0; k < 6; ++k) {
+    px[k] = static_cast<int>(loose[k].position.x);
+    py[k] = static_cast<int>(loose[k].position.y);
+  }
+  const int x0 = *std::min_element(px, px + 6), y0 = *std::min_element(py, py + 6);
+  QuadKey key{texture.id(), texture.version(), {}, *std::max_element(px, px + 6) - x0,
+              *std::max_element(py, py + 6) - y0};
+  if (key.width <= 0 || key.height <= 0 || static_cast<int64_t>(key.width) * key.height > int64_t{width_} * height_)
+    return false;
+  const float tw = static_cast<float>(texture.width() + 1), th = static_cast<float>(texture.height() + 1);
+  for (int k = 0; k < 6; ++k) {
+    key.corners[4 * k] = px[k] - x0;
+    key.corners[4 * k + 1] = py[k] - y0;
+    key.corners[4 * k + 2] = static_cast<int>(loose[k].tex_coord.x * tw);
+    key.corners[4 * k + 3] = static_cast<int>(loose[k].tex_coord.y * th);
+  }
+  QuadCopy& copy = quads_[key];
+  if (copy.pixels.empty() && !DrawQuadCopy(t, loose, key, copy)) {
+    quads_.erase(key);
+    return false;
+  }
+  copy.lastDrawn = frame_;
+  const uint32_t tint = uint32_t{c.r} << 24 | uint32_t{c.g} << 16 | uint32_t{c.b} << 8 | c.a;
+  if (!copy.tinted || copy.tint != tint) copy.Tint(tint);
+  SDL_Rect visible{0, 0, width_, height_};
+  if (SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(renderer_, &clip);
+    SDL_IntersectRect(&visible, &clip, &visible);
+  }
+  SDL_RenderFlush(renderer_);
+  BlendOnto(surface_, copy.adds.data(), copy.leaves.data(), SDL_Rect{x0, y0, key.width, key.height}, visible);
+  return true;
+}
+
+// SDL's blend of a texel tinted by `c`, worked out once per texel: colour and alpha times the tint's over 255, the
+// colour times its alpha over 255; the frame's pixel then keeps (255 - alpha) / 255 of each of its bytes.
+void SdlGraphics::QuadCopy::Tint(uint32_t rgba) {
+  tint = rgba;
+  tinted = true;
+  const SDL_Color c{static_cast<Uint8>(rgba >> 24), static_cast<Uint8>(rgba >> 16), static_cast<Uint8>(rgba >> 8),
+                    static_cast<Uint8>(rgba)};
+  adds.resize(pixels.size() * 4);
+  leaves.resize(pixels.size() * 4);
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    const uint32_t v = pixels[i];
+    const uint32_t a = (v >> 24) * c.a / 255;
+    uint32_t red = ((v >> 16) & 0xFF) * c.r / 255, green = ((v >> 8) & 0xFF) * c.g / 255, blue = (v & 0xFF) * c.b / 255;
+    if (a < 255) {
+      red = red * a / 255;
+      green = green * a / 255;
+      blue = blue * a / 255;
+    }
+    const uint32_t add = a << 24 | red << 16 | green << 8 | blue, leave = (255 - a) * 0x01010101u;
+    std::memcpy(&adds[i * 4], &add, 4);
+    std::memcpy(&leaves[i * 4], &leave, 4);
+  }
+}
+
+// The quad's two triangles drawn by SDL, unblended and untinted, into a clear texture of their box, read back.
+bool SdlGraphics::DrawQuadCopy(SDL_Texture* t, std::span<const SDL_Vertex> loose, const QuadKey& key, QuadCopy& copy) {
+  SDL_Texture* box =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, key.width, key.height);
+  if (!box) return false;
+  SDL_Vertex local[6];
+  for (int k = 0; k < 6; ++k)
+    local[k] = SDL_Vertex{SDL_FPoint{static_cast<float>(key.corners[4 * k]), static_cast<float>(key.corners[4 * k + 1])},
+                          SDL_Color{255, 255, 255, 255}, loose[k].tex_coord};
+  SDL_SetRenderTarget(renderer_, box);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+  SDL_SetTextureColorMod(t, 255, 255, 255);
+  SDL_SetTextureAlphaMod(t, 255);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+  SDL_RenderGeometry(renderer_, t, local, 6, nullptr, 0);
+  copy.pixels.resize(static_cast<size_t>(key.width) * static_cast<size_t>(key.height));
+  const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, copy.pixels.data(),
+                                         key.width * 4) == 0;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_DestroyTexture(box);
+  if (!read) copy.pixels.clear();
+  return read;
 }
 
 void SdlGraphics::SetClip(const RectF* rect) {
