@@ -260,8 +260,12 @@ void SdlGraphics::DrawTexture(const Texture& texture, RectF source, RectF dest, 
   if (surface_ && o.angle == 0 && !clipped_ && reshaped && w > 0 && h > 0 &&
       static_cast<int64_t>(w) * h <= 4LL * width_ * height_) {
     const ScaledKey key{texture.id(), texture.version(), src.x, src.y, src.w, src.h, w, h, o.flipX, o.flipY};
-    if (SDL_Texture* t = ScaledCopy(texture, key)) {
+    if (const Scaled* copy = ScaledCopy(texture, key)) {
+      SDL_Texture* t = copy->texture;
       SetTextureState(t, o);
+      // Over an opaque copy a blend is a copy (SDL's sums give the texel itself), which SDL does row by row.
+      if (copy->opaque && o.blend == BlendMode::Alpha && ToByte(o.tint.a) == 255)
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
       const SDL_Rect whole{0, 0, w, h};
       const SDL_FRect dst{dest.x, dest.y, static_cast<float>(w), static_cast<float>(h)};
       SDL_RenderCopyF(renderer_, t, &whole, &dst);
@@ -285,10 +289,10 @@ void SdlGraphics::DrawTexture(const Texture& texture, RectF source, RectF dest, 
 // past the frame's edge through a surface made for that copy alone), while a copy of the texture's own size goes
 // through its fast ones. So a part drawn at another size, or mirrored, is scaled here once, as SDL scales it
 // (nearest texel, the same stretch), and kept while it is drawn: the pixels are SDL's own.
-SDL_Texture* SdlGraphics::ScaledCopy(const Texture& texture, const ScaledKey& key) {
+const SdlGraphics::Scaled* SdlGraphics::ScaledCopy(const Texture& texture, const ScaledKey& key) {
   if (auto it = scaled_.find(key); it != scaled_.end()) {
     it->second.lastDrawn = frame_;
-    return it->second.texture;
+    return &it->second;
   }
   const Image part = texture.image().Crop(IntRect{key.x, key.y, key.w, key.h});
   if (part.width != key.w || part.height != key.h) return nullptr;  // a part reaching out of the texture
@@ -307,8 +311,10 @@ SDL_Texture* SdlGraphics::ScaledCopy(const Texture& texture, const ScaledKey& ke
   }
   SDL_FreeSurface(from);
   SDL_FreeSurface(to);
-  if (t) scaled_[key] = Scaled{t, frame_};
-  return t;
+  if (!t) return nullptr;
+  bool opaque = true;
+  for (size_t i = 3; opaque && i < part.rgba.size(); i += 4) opaque = part.rgba[i] == 255;
+  return &(scaled_[key] = Scaled{t, opaque, frame_});
 }
 
 void SdlGraphics::DropUnusedScaledCopies() {

@@ -63,9 +63,10 @@ class SdlGraphics : public Graphics {
   };
   struct Scaled {
     SDL_Texture* texture = nullptr;
+    bool opaque = false;    // every pixel's alpha is 255
     int64_t lastDrawn = 0;  // frame number
   };
-  SDL_Texture* ScaledCopy(const Texture& texture, const ScaledKey& key);
+  const Scaled* ScaledCopy(const Texture& texture, const ScaledKey& key);
   // Two textured triangles as SDL's software blitter lays them out: each corner's whole frame pixel, less the
   // corner of their box, and its texel; and that box's corner and size (DrawQuadFromCopy).
   struct QuadKey {

@@ -15,13 +15,13 @@
 namespace engine::test {
 namespace {
 
-// A picture of 12 x 8 texels, each its own colour; a few fully transparent ones.
-Image Picture(int seed) {
+// A picture of 12 x 8 texels, each its own colour; a few fully transparent ones unless it is opaque.
+Image Picture(int seed, bool opaque = false) {
   Image img(12, 8);
   for (int y = 0; y < img.height; ++y)
     for (int x = 0; x < img.width; ++x) {
       const int v = (x * 37 + y * 91 + seed * 53) % 251;
-      img.Set(x, y, {v / 255.0f, (255 - v) / 255.0f, ((v * 7) % 256) / 255.0f, (x + y) % 5 == 0 ? 0.0f : 1.0f});
+      img.Set(x, y, {v / 255.0f, (255 - v) / 255.0f, ((v * 7) % 256) / 255.0f, !opaque && (x + y) % 5 == 0 ? 0.0f : 1.0f});
     }
   return img;
 }
@@ -39,9 +39,9 @@ DrawOptions Mirrored(bool x, bool y) {
   return o;
 }
 
-DrawOptions Tinted() {
+DrawOptions Tinted(float alpha) {
   DrawOptions o;
-  o.tint = {0.8f, 0.5f, 1, 0.6f};
+  o.tint = {0.8f, 0.5f, 1, alpha};
   o.flipX = true;
   return o;
 }
@@ -54,7 +54,8 @@ const Case kCases[] = {
     {"reaching past the right and bottom edges", {0, 0, 12, 8}, {130, 70, 54, 36}, {}},
     {"mirrored at its own size", {0, 0, 12, 8}, {60, 40, 12, 8}, Mirrored(true, false)},
     {"mirrored both ways and scaled, past an edge", {1, 1, 10, 6}, {140, 30, 45, 27}, Mirrored(true, true)},
-    {"tinted, faded and mirrored", {0, 0, 12, 8}, {30, 30, 54, 36}, Tinted()},
+    {"tinted, faded and mirrored", {0, 0, 12, 8}, {30, 30, 54, 36}, Tinted(0.6f)},
+    {"tinted and mirrored", {0, 0, 12, 8}, {30, 30, 54, 36}, Tinted(1)},
 };
 
 class ScaledCopyTest : public OffscreenTest {
@@ -78,13 +79,17 @@ class ScaledCopyTest : public OffscreenTest {
   }
 };
 
+// An opaque picture's copy is copied rather than blended: the same pixels, the frame's alpha included.
 TEST_F(ScaledCopyTest, AKeptCopyDrawsTheVeryPixelsSdlScalesItself) {
-  const auto texture = Texture::Create(Picture(1));
-  for (const Case& c : kCases) {
-    const Image bySdl = Draw(*texture, c, true);
-    const Image kept = Draw(*texture, c, false);
-    EXPECT_EQ(FirstDifference(bySdl, kept), "") << c.what;
-    EXPECT_EQ(FirstDifference(Draw(*texture, c, false), kept), "") << c.what << ", drawn again from the copy";
+  for (const bool opaque : {false, true}) {
+    const auto texture = Texture::Create(Picture(1, opaque));
+    for (const Case& c : kCases) {
+      const Image bySdl = Draw(*texture, c, true);
+      const Image kept = Draw(*texture, c, false);
+      const char* picture = opaque ? ", opaque" : ", with clear texels";
+      EXPECT_EQ(FirstDifference(bySdl, kept), "") << c.what << picture;
+      EXPECT_EQ(FirstDifference(Draw(*texture, c, false), kept), "") << c.what << picture << ", drawn again";
+    }
   }
 }
 
