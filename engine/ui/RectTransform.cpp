@@ -81,7 +81,9 @@ Vector2 RectTransform::size() const {
   const_cast<RectTransform*>(this)->Refresh();
   RectTransform* p = parentRect();
   if (!p) return sizeDelta_;
-  Vector2 ps = p->size();
+  // The refresh just read the parent's size; reading it again would refresh every rect above once more, and each
+  // of those its own parents twice over.
+  const Vector2 ps = parentSizeRead_ ? parentSize_ : p->size();
   return {ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x, ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
 }
 
@@ -90,15 +92,17 @@ UiRect RectTransform::rect() const {
   return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
 }
 
-Vector2 RectTransform::AnchorReference() const {
+Vector2 RectTransform::AnchorReference(Vector2& parentSize) const {
   RectTransform* p = parentRect();
   if (!p) return {};
   UiRect pr = p->rect();
+  parentSize = {pr.width, pr.height};
   Vector2 a = Lerp2(anchorMin_, anchorMax_, pivot_);
   return {pr.x + pr.width * a.x, pr.y + pr.height * a.y};
 }
 
 void RectTransform::Refresh() {
+  parentSizeRead_ = false;
   // A screen-space canvas's own rect covers the frame; a canvas inside another is laid out like any rect.
   if (Canvas* c = gameObject()->GetComponent<Canvas>(); c && c->isScreenSpace() && c->isRootCanvas()) {
     c->FitRect(*this);
@@ -112,7 +116,10 @@ void RectTransform::Refresh() {
   }
   // Something moved the transform since the last write: that place wins.
   if (placed_ && t->version() != writtenVersion_) anchoredPosition_ = Vector2(t->localPosition()) - lastReference_;
-  Vector2 ref = AnchorReference();
+  Vector2 parentSize;
+  Vector2 ref = AnchorReference(parentSize);
+  parentSize_ = parentSize;
+  parentSizeRead_ = true;
   Vector3 lp = t->localPosition();
   Vector2 want = ref + anchoredPosition_;
   if (!placed_ || lp.x != want.x || lp.y != want.y) t->SetLocalPosition({want.x, want.y, lp.z});

@@ -67,7 +67,8 @@ class RectTransform : public Component {
 
  private:
   friend class Canvas;
-  Vector2 AnchorReference() const;
+  // The parent's point the anchors and pivot name, and the parent's size it was read from.
+  Vector2 AnchorReference(Vector2& parentSize) const;
   void Change(Vector2& field, Vector2 v);
 
   Vector2 anchorMin_{0.5f, 0.5f};
@@ -78,6 +79,9 @@ class RectTransform : public Component {
   Vector2 lastReference_{};
   unsigned writtenVersion_ = 0;
   bool placed_ = false;
+  // The parent's size as the last Refresh read it (when it did), so size() need not walk up the rects a second time.
+  Vector2 parentSize_{};
+  bool parentSizeRead_ = false;
 };
 
 }  // namespace engine

@@ -176,8 +176,8 @@ GameObject* UiSystem::Raycast(Vector2 screenPosition) const {
   return nullptr;
 }
 
-void UiSystem::DrawCanvases(Graphics& g, bool screenSpace) {
-  Layout();
+void UiSystem::DrawCanvases(Graphics& g, bool screenSpace, bool layOut) {
+  if (layOut) Layout();
   for (Canvas* c : Canvas::DrawOrder()) {
     if (c->isScreenSpace() != screenSpace) continue;
     UiPainter painter(g, *c);
@@ -304,11 +304,12 @@ void UiSystem::OnInput() {
 void UiSystem::OnDraw() {
   // Registered here, once the render system exists; the passes find this system again each frame.
   if (passes_[0] >= 0) return;
+  // The world pass lays the canvases out for both: only drawing runs between the two.
   passes_[0] = AddDrawPass(kWorldCanvasPass, [](Graphics& g) {
-    if (auto* ui = UiSystem::Get()) ui->DrawCanvases(g, false);
+    if (auto* ui = UiSystem::Get()) ui->DrawCanvases(g, false, true);
   });
   passes_[1] = AddDrawPass(kScreenCanvasPass, [](Graphics& g) {
-    if (auto* ui = UiSystem::Get()) ui->DrawCanvases(g, true);
+    if (auto* ui = UiSystem::Get()) ui->DrawCanvases(g, true, false);
   });
 }
 

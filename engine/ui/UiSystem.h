@@ -34,7 +34,8 @@ class UiSystem : public EngineSystem {
   GameObject* Raycast(Vector2 screenPosition) const;
   // Rects, layout groups and controls of every canvas, top-down.
   void Layout();
-  void DrawCanvases(Graphics& g, bool screenSpace);
+  // The canvases of one kind, laid out first unless `layOut` is false (laid out already this frame).
+  void DrawCanvases(Graphics& g, bool screenSpace, bool layOut);
 
   // Typed text goes to this field until it is deactivated.
   InputField* focusedField() const;

@@ -121,6 +121,38 @@ TEST_F(RectLayoutTest, MovingTheTransformMovesTheAnchoredPositionAndBack) {
   EXPECT_EQ(base->rect().width, 300);
 }
 
+// Each rect of a deep chain takes its size from its parent's, read once per refresh: a change at the top shows
+// at the bottom at once, without a layout pass, and again after one.
+TEST_F(RectLayoutTest, ADeepChainOfRectsFollowsAChangeAtItsTop) {
+  constexpr int kDepth = 9;
+  std::string chain, close;
+  for (int i = 1; i <= kDepth; ++i) {
+    chain += R"(, "children": [{"id": )" + std::to_string(i + 2) + R"(, "name": "R)" + std::to_string(i) +
+             R"(", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                 "sizeDelta": [-10, -10], "anchoredPosition": [2, 1]}])";
+    close += "}]";
+  }
+  ASSERT_NE(LoadSceneJson(R"({"objects": [{"id": 1, "name": "Canvas",
+      "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+        {"id": 2, "name": "Top", "components": [{"type": "RectTransform", "sizeDelta": [400, 200]}])" +
+                          chain + close + "}]}]}"),
+            nullptr);
+  RectTransform* top = Rect("Top");
+  RectTransform* bottom = Rect(("R" + std::to_string(kDepth)).c_str());
+  const auto expect = [&](Vector2 topSize, const char* when) {
+    EXPECT_NEAR(bottom->size().x, topSize.x - 10 * kDepth, 1e-3f) << when;
+    EXPECT_NEAR(bottom->size().y, topSize.y - 10 * kDepth, 1e-3f) << when;
+    EXPECT_NEAR(bottom->rect().width, topSize.x - 10 * kDepth, 1e-3f) << when;
+    EXPECT_NEAR(bottom->ScreenPosition().x, 640 + 2 * kDepth, 1e-3f) << when;
+    EXPECT_NEAR(bottom->ScreenPosition().y, 360 + kDepth, 1e-3f) << when;
+  };
+  expect({400, 200}, "as loaded");
+  top->SetSizeDelta({500, 300});
+  expect({500, 300}, "read at once");
+  UiSystem::Get()->Layout();
+  expect({500, 300}, "after a layout pass");
+}
+
 TEST_F(RectLayoutTest, BadBindingsAndOrphanRectsAreLoadErrors) {
   struct Case {
     const char* objects;
