@@ -5,6 +5,7 @@
 
 #include "app/StopSignals.h"
 #include "core/RegisterCoreTypes.h"
+#include "core/services/SettingManager.h"
 #include "engine/EngineModules.h"
 #include "engine/data/StateDump.h"
 #include "engine/runtime/Application.h"
@@ -83,7 +84,10 @@ int RunGame(const RunOptions& o, bool (*afterFrame)()) {
   int errorsBefore = Log::ErrorCount();
   InstallEngineSystems(o);
   // A bad input file, no display for the window...
-  if (Log::ErrorCount() > errorsBefore || Application::IsQuitRequested() || !LoadStartScene(o)) {
+  const bool installed = Log::ErrorCount() == errorsBefore && !Application::IsQuitRequested();
+  // The player's language before the first scene's first frame (an unreadable record is no failure).
+  if (installed) game::SettingManager::ApplyStoredLanguage();
+  if (!installed || !LoadStartScene(o)) {
     Engine::Get().Reset();
     return 1;
   }

@@ -17,6 +17,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
+#include "engine/store/Preferences.h"
 #include "engine/ui/Text.h"
 
 namespace game {
@@ -164,6 +165,18 @@ void SettingManager::RefreshLanguage() {
     label->text = localized->StringReference().GetLocalizedString();
     localized->RefreshString();
   }
+}
+
+void SettingManager::ApplyStoredLanguage() {
+  const int locales = static_cast<int>(LocalizationSettings::AvailableLocales().size());
+  if (locales == 0) return;  // no locale data: the texts show their keys
+  int index = Preferences::HasKey(SettingKey()) ? ReadStored().language : 0;  // none on a first launch
+  if (index < 0 || index >= locales) {
+    Log::Warning("SettingManager: the stored language {} names none of the {} locales; starting in the first", index,
+                 locales);
+    index = 0;
+  }
+  LocalizationSettings::SetSelectedLocale(index);
 }
 
 void SettingManager::SaveData() {

@@ -45,6 +45,11 @@ class SettingManager : public Behaviour {
   void SetLanguage(int index);
   // Every localised text of the scene, inactive ones too, in the selected locale.
   static void RefreshLanguage();
+  // Selects the stored language before the first scene is drawn, so that a
+  // scene without a settings panel (the loading screen, the signed-out
+  // screen) speaks it too. No record leaves the default locale; an unknown
+  // or unreadable one falls back to it, with a line in the log.
+  static void ApplyStoredLanguage();
   void SaveData();
 
   // ---- bound to the panel's controls ----

@@ -17,6 +17,7 @@
 #include <iterator>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <set>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -41,6 +42,7 @@
 #include "core/save/UIResourcesData.h"
 #include "engine/EngineModules.h"
 #include "engine/cloud/CloudServices.h"
+#include "engine/locale/LocalizationSettings.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneManager.h"
@@ -963,6 +965,60 @@ TEST_F(RunnerTest, ANameWithAFileStartsThatSceneReadFromTheFile) {
             1)
       << log;
   EXPECT_NE(log.find("Nowhere.scene.json"), std::string::npos) << log;
+}
+
+// ---- the stored language at launch ----
+
+// The settings record as the settings panel stores it, or a damaged value in its place.
+struct StoredLanguage {
+  const char* what;
+  std::optional<std::int32_t> language;  // none: a value that is no record
+  const char* code;                      // the locale the texts are in from the first frame
+};
+
+// The language the player chose speaks from the first frame of the first
+// scene, in the scenes without a settings panel too: the loading screen's
+// label and the signed-out screen's message. A language this build lacks
+// and a damaged record start in the first locale, and the run goes on.
+TEST_F(RunnerTest, TheStoredLanguageSpeaksFromTheFirstFrameOfTheFirstScene) {
+  engine::Application::SetContentDirectory(GAME_DATA_DIR);
+  const StoredLanguage cases[] = {
+      {"French", 1, "fr"}, {"English", 0, "en"}, {"a language this build lacks", 7, "en"},
+      {"a negative index", -1, "en"}, {"a damaged record", std::nullopt, "en"}};
+  // The scene, its frames up to the label's first text, the label and its entry.
+  const struct {
+    const char* scene;
+    const char* frames;
+    const char* label;
+    const char* entry;
+  } scenes[] = {{"Loader", "2", "LoaderCanvas/Loading/Frame/Text", "Loader_Loading"},
+                {"Empty", "1", "SignedOut/Box/Text", "Empty_SignedOut"}};
+  for (const StoredLanguage& c : cases) {
+    for (const auto& s : scenes) {
+      SCOPED_TRACE(std::string(c.what) + " in " + s.scene);
+      const fs::path save = dir / (std::string(s.scene) + "-" + std::to_string(c.language.value_or(99)));
+      fs::create_directories(save);
+      engine::Preferences::Open(save.string());
+      if (c.language) {
+        game::SettingPara record;
+        record.language = *c.language;
+        game::SaveGame::SaveData(game::SaveJson::Write(record), "Key_Setting", false);
+      } else {
+        engine::Preferences::SetString("Key_Setting", "{\"quality\": 1, \"langu");
+        engine::Preferences::Save();
+      }
+      engine::Preferences::Close();
+      const std::string dump = (save / "state.json").string();
+      ASSERT_EQ(Run({"--headless", "--scene", s.scene, "--fixed-clock", "--seed", "1", "--frames", s.frames,
+                     "--save-dir", save.string(), "--dump-state", dump}),
+                0)
+          << log;
+      const Dumped d{nlohmann::json::parse(std::ifstream(dump))[0]};
+      const std::string* text = engine::LocalizationSettings::Find("Table", s.entry, c.code);
+      ASSERT_NE(text, nullptr) << s.entry;
+      EXPECT_EQ(d.Field(s.label, "Text", "text"), *text);
+    }
+  }
 }
 
 // ---- the first boss's arena, end to end ----

@@ -4,7 +4,8 @@
 // way the arriving hero faces away from them; and every place a hero enters
 // a level (both sides, each post, each checkpoint) is ground it stands on
 // unhurt, in the camera's view, with an arrival region to set the limits and
-// a checkpoint near, and no enemy waits at a side.
+// a checkpoint near, and no enemy waits at a side. Someone in every level
+// has lines to say, in every locale.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,9 +18,13 @@
 #include "core/save/PositionPlayer.h"
 #include "core/save/TelePost.h"
 #include "core/services/LoadSceneGameObject.h"
+#include "engine/locale/LocalizationSettings.h"
 #include "meta/panels/UITelePost.h"
 #include "play/camera/CameraFollowPlayer.h"
 #include "play/enemies/EnemyCore.h"
+#include "play/npc/NPC.h"
+#include "play/npc/NPCGameObject.h"
+#include "play/npc/NPC_TUTORIAL.h"
 #include "play/player/PlayerInfor.h"
 #include "play/world/ActiveGameObjectMove.h"
 #include "play/world/CheckPoint.h"
@@ -75,6 +80,23 @@ TEST_P(LevelRoadTest, ItsExitsLeadOnAndBackBeyondItsSides) {
       ADD_FAILURE() << "an exit to " << ToString(exit->typeResourcesScenes) << " leaves the road";
     }
   }
+}
+
+// Each level has someone to talk to, whose every line is a table entry with a text in every locale.
+TEST_P(LevelRoadTest, SomeoneInItSpeaksItsLinesInEveryLocale) {
+  ASSERT_TRUE(SceneManager::LoadSceneNow(Name()));
+  std::vector<LocalizedString> lines;
+  for (NPC* npc : FindObjectsOfType<NPC>(true))
+    lines.insert(lines.end(), npc->localizedDialogue.begin(), npc->localizedDialogue.end());
+  for (NPC_TUTORIAL* npc : FindObjectsOfType<NPC_TUTORIAL>(true))
+    lines.insert(lines.end(), npc->localizedStrings.begin(), npc->localizedStrings.end());
+  for (NPCGameObject* npc : FindObjectsOfType<NPCGameObject>(true)) lines.push_back(npc->localizedString);
+  EXPECT_FALSE(lines.empty()) << "no one in " << Name() << " has a line";
+  for (const LocalizedString& line : lines)
+    for (const Locale& locale : LocalizationSettings::AvailableLocales()) {
+      const std::string* text = LocalizationSettings::Find(line.table, line.entry, locale.code);
+      EXPECT_TRUE(text && !text->empty()) << line.table << "/" << line.entry << " in " << locale.code;
+    }
 }
 
 // One way into the level, and the records that make the scene start there.
