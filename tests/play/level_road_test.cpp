@@ -155,7 +155,9 @@ TEST_P(LevelEntryTest, EveryEntryIsGroundInViewWithItsLimitsAndACheckpointNear) 
     EXPECT_NEAR(hero.x, entry.at.x, 1e-3f) << "stands where it was placed";
     const bool side = entry.way == Entry::Way::StartSide || entry.way == Entry::Way::EndSide;
     if (side) {
-      EXPECT_NEAR(hero.y, entry.at.y, 0.2f) << "the side point stands on the ground, or a short drop above it";
+      // The arriving hero stands where it is placed: its centre half a unit and the collider's skin above the
+      // ground, so it neither drops nor is pushed up by more than that skin.
+      EXPECT_NEAR(hero.y, entry.at.y, 0.01f) << "the side point is where a hero standing on the ground is";
     } else {
       // A checkpoint or a post stands on the ground or where the hero's centre is, half a unit above it.
       EXPECT_GT(hero.y, entry.at.y - 0.01f);
