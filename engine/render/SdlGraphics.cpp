@@ -57,6 +57,14 @@ void SetBlitterTexels(SDL_Vertex (&tri)[3], float SDL_FPoint::*axis, int size) {
   }
 }
 
+// The byte loops below are built twice, for wide vectors and for any x86-64, the wide one taken where the
+// processor has it: the same integer sums, so the same pixels, in half the steps.
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+#define VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define VECTOR_CLONES
+#endif
+
 // Scaled copies not drawn for this many frames are dropped (checked every kScaledSweepFrames).
 constexpr int64_t kScaledKeepFrames = 120;
 constexpr int64_t kScaledSweepFrames = 60;
@@ -82,7 +90,7 @@ void Mirror(SDL_Surface* s, bool flipX, bool flipY) {
 // SDL's software multiply fill: every pixel's red, green and blue times the colour's over 255 (integer division),
 // its alpha kept. Here byte by byte against a row of factors laid out as pixels (alpha's factor 255 keeps it),
 // which the compiler turns into vector code; SDL's own goes through a macro per pixel.
-void MultiplyFill(SDL_Surface* s, const SDL_Rect& r, Uint8 red, Uint8 green, Uint8 blue) {
+VECTOR_CLONES void MultiplyFill(SDL_Surface* s, const SDL_Rect& r, Uint8 red, Uint8 green, Uint8 blue) {
   const uint32_t factor = 0xFF000000u | uint32_t{red} << 16 | uint32_t{green} << 8 | blue;
   const size_t bytes = static_cast<size_t>(r.w) * 4;
   std::vector<uint8_t> factors(bytes);
@@ -96,7 +104,7 @@ void MultiplyFill(SDL_Surface* s, const SDL_Rect& r, Uint8 red, Uint8 green, Uin
 // `adds` and `leaves` (bytes of rows of at.w pixels, SdlGraphics::QuadCopy) over the pixels of `at` within
 // `visible`: each byte of the frame becomes what the texel adds plus the frame's byte times its share over 255, in
 // vector code.
-void BlendOnto(SDL_Surface* s, const uint8_t* adds, const uint8_t* leaves, const SDL_Rect& at, const SDL_Rect& visible) {
+VECTOR_CLONES void BlendOnto(SDL_Surface* s, const uint8_t* adds, const uint8_t* leaves, const SDL_Rect& at, const SDL_Rect& visible) {
   SDL_Rect r;
   if (!SDL_IntersectRect(&at, &visible, &r)) return;
   const size_t bytes = static_cast<size_t>(r.w) * 4;
