@@ -2,7 +2,11 @@
 // Fixtures of the drawing tests: the shared headless engine, or one whose
 // render system draws offscreen into a small frame, with content read from
 // tests/fixtures/render.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
 
 #include "engine/EngineModules.h"
 #include "engine/render/Camera.h"
@@ -55,6 +59,13 @@ class OffscreenTest : public EngineTest {
     Image img;
     EXPECT_TRUE(Graphics::Get().ReadPixels(img));
     return img;
+  }
+  // Where two frames of one size first differ, or "" when they are the same.
+  static std::string FirstDifference(const Image& a, const Image& b) {
+    for (int y = 0; y < a.height; ++y)
+      for (int x = 0; x < a.width; ++x)
+        if (std::memcmp(a.At(x, y), b.At(x, y), 4) != 0) return fmt::format("first at pixel ({}, {})", x, y);
+    return "";
   }
   // The frame's pixel at a world point (through the main camera).
   Color At(const Image& img, Vector2 world) {

@@ -78,12 +78,6 @@ class QuadCopyTest : public OffscreenTest {
     return Frame();
   }
 
-  static std::string FirstDifference(const Image& a, const Image& b) {
-    for (int y = 0; y < a.height; ++y)
-      for (int x = 0; x < a.width; ++x)
-        if (std::memcmp(a.At(x, y), b.At(x, y), 4) != 0) return fmt::format("first at pixel ({}, {})", x, y);
-    return "";
-  }
 
   std::shared_ptr<Texture> Noise() {
     Image img(kWidth, kHeight);

@@ -71,12 +71,6 @@ class ScaledCopyTest : public OffscreenTest {
     return Frame();
   }
 
-  static std::string FirstDifference(const Image& a, const Image& b) {
-    for (int y = 0; y < a.height; ++y)
-      for (int x = 0; x < a.width; ++x)
-        if (std::memcmp(a.At(x, y), b.At(x, y), 4) != 0) return fmt::format("first at pixel ({}, {})", x, y);
-    return "";
-  }
 };
 
 // An opaque picture's copy is copied rather than blended: the same pixels, the frame's alpha included.
