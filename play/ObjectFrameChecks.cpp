@@ -22,12 +22,6 @@ using namespace engine;
 constexpr size_t kNpcIdleFrames = 2;
 constexpr size_t kShineFrames = 3;
 
-const AnimationClip* ClipNamed(const AnimatorController& controller, const std::string& name) {
-  for (const AnimationClip& clip : controller.clips)
-    if (clip.name == name) return &clip;
-  return nullptr;
-}
-
 // The one component of `go` this rule is about, or nullptr.
 const Component* NpcOf(const GameObject& go) {
   if (const Component* c = go.GetComponent<NPC>()) return c;
@@ -46,7 +40,7 @@ std::string ClipFault(const GameObject& go, const std::string& clip, size_t leas
   const AnimatorController* controller = animator ? animator->controller() : nullptr;
   if (!controller) return "has no Animator with a controller";
   const std::string& name = controller->assetName;
-  const AnimationClip* found = ClipNamed(*controller, clip);
+  const AnimationClip* found = controller->ClipNamed(clip);
   if (!found) return fmt::format("its controller '{}' has no clip '{}'", name, clip);
   if (found->frames.size() < least)
     return fmt::format("its controller '{}' shows {} frame(s) in '{}'", name, found->frames.size(), clip);

@@ -1,7 +1,6 @@
 // Registration of the animation module and its part of the frame loop.
 #include "engine/anim/AnimatedProperties.h"
 #include "engine/anim/Animator.h"
-#include <algorithm>
 #include <filesystem>
 
 #include "engine/data/DataCheck.h"
@@ -82,9 +81,8 @@ size_t CharacterClipMinimum(const std::string& clip) {
 }
 
 void CheckCharacterClips(const std::string& path, const AnimatorController& controller, LoadErrors& errors) {
-  const bool character = std::any_of(controller.clips.begin(), controller.clips.end(),
-                                     [](const AnimationClip& clip) { return clip.name == "death"; });
-  if (!character) return;
+  // A character is a controller with a death.
+  if (!controller.ClipNamed("death")) return;
   for (const AnimationClip& clip : controller.clips)
     if (size_t least = CharacterClipMinimum(clip.name); clip.frames.size() < least)
       errors.Add(path + ": clips '" + clip.name + "' has " + std::to_string(clip.frames.size()) +

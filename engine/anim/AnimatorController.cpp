@@ -162,6 +162,12 @@ int AnimatorController::StateIndex(const std::string& name) const {
   return -1;
 }
 
+const AnimationClip* AnimatorController::ClipNamed(const std::string& name) const {
+  for (const AnimationClip& clip : clips)
+    if (clip.name == name) return &clip;
+  return nullptr;
+}
+
 const AnimationClip* AnimatorController::ClipOf(int state) const {
   if (state < 0 || state >= static_cast<int>(states.size())) return nullptr;
   int c = states[static_cast<size_t>(state)].clip;

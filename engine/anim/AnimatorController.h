@@ -105,6 +105,8 @@ class AnimatorController : public Asset {
   int ParameterIndex(const std::string& name) const;
   int StateIndex(const std::string& name) const;
   const AnimationClip* ClipOf(int state) const;
+  // The clip of that name, or nullptr.
+  const AnimationClip* ClipNamed(const std::string& name) const;
 
   // Reads a controller document; every fault is an error naming `file` and the member.
   static std::unique_ptr<AnimatorController> Parse(const Json& doc, const std::string& file, LoadErrors& errors);

@@ -94,10 +94,8 @@ void ABBoss::ActiveAnimationBossDeath() {
 const AnimationClip* ABBoss::HurtClip() const {
   const Animator* a = animator.get();
   const AnimatorController* c = a ? a->controller() : nullptr;
-  if (!c) return nullptr;
-  for (const AnimationClip& clip : c->clips)
-    if (clip.name == kHurtClip && !clip.frames.empty()) return &clip;
-  return nullptr;
+  const AnimationClip* hurt = c ? c->ClipNamed(kHurtClip) : nullptr;
+  return hurt && !hurt->frames.empty() ? hurt : nullptr;
 }
 
 bool ABBoss::IsHurtFrame(const Sprite* sprite) const {
